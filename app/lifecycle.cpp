@@ -1,0 +1,75 @@
+#include "app/lifecycle.h"
+
+#include <cstring>
+#include <new>
+
+#include "app/editor.h"
+#include "app/state.h"
+#include "colour/palette.h"
+#include "gfx/display.h"
+#include "gfx/draw.h"
+#include "gfx/text.h"
+#include "input/mouse.h"
+#include "platform/devices.h"
+#include "platform/files.h"
+
+namespace app {
+
+namespace {
+
+constexpr int EXIT_QUIT = 0;
+constexpr int EXIT_NO_MOUSE = 1;
+constexpr int EXIT_NO_MEMORY = 2;
+
+void free_images() {
+    delete[] FrameBuffer;
+    FrameBuffer = nullptr;
+    delete[] BackdropBuffer;
+    BackdropBuffer = nullptr;
+}
+
+}  // namespace
+
+int run_program() {
+    input::mouse_allocate_cursor_store();
+
+    gfx::init_svga();
+
+    if (!input::mouse_init()) {
+        gfx::restore_text_mode();
+        platform::console().write_text("\nMouse Driver Not Found!\n");
+        platform::console().read_key();
+        return EXIT_NO_MOUSE;
+    }
+
+    FrameBuffer = new (std::nothrow) uint8_t[gfx::SCREEN_SIZE];
+    BackdropBuffer = FrameBuffer ? new (std::nothrow) uint8_t[gfx::SCREEN_SIZE] : nullptr;
+    if (!BackdropBuffer) {
+        free_images();
+        gfx::restore_text_mode();
+        platform::console().write_text("\nNot Enough Memory!\n");
+        input::mouse_shutdown();
+        return EXIT_NO_MEMORY;
+    }
+
+    colour::load_palette_file(platform::supplied_file("STAND.PAL").c_str(), colour::Palette);
+    colour::set_palette(colour::Palette);
+
+    gfx::load_fonts(platform::supplied_file("HFONT.FNT").c_str(),
+                    platform::supplied_file("EFONT.FNT").c_str());
+
+    tile_count = 1;
+    std::memset(ClipboardTile, 0, sizeof ClipboardTile);
+
+    while (running == 1) editor_turn();
+
+    delete[] FrameBuffer;
+    FrameBuffer = nullptr;
+    delete[] BackdropBuffer;
+    BackdropBuffer = nullptr;
+    gfx::restore_text_mode();
+    input::mouse_shutdown();
+    return EXIT_QUIT;
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#include "colour/palette.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/devices.h"
+
+namespace colour {
+
+Rgb Palette[PALETTE_SIZE];
+
+void load_palette_file(const char* name, Rgb* table) {
+    std::FILE* file = std::fopen(name, "rb");
+    if (!file) return;
+    uint8_t bytes[PALETTE_SIZE * 3];
+    const size_t got = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+    std::memcpy(table, bytes, got);
+}
+
+void program_dac(const Rgb* table) {
+    platform::DacDevice& dac = platform::dac();
+    for (int i = 0; i < PALETTE_SIZE; ++i) {
+        dac.write_index(static_cast<uint8_t>(i));
+        dac.write_data(table[i].red >> 2);
+        dac.write_data(table[i].green >> 2);
+        dac.write_data(table[i].blue >> 2);
+    }
+}
+
+void set_palette(const Rgb* table) {
+    Rgb snapshot[PALETTE_SIZE];
+    std::memcpy(snapshot, table, sizeof snapshot);
+    program_dac(snapshot);
+}
+
+int colour_distance(const Rgb& a, const Rgb& b) {
+    return std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
+}
+
+}  // namespace colour

@@ -1,0 +1,19 @@
+// Drawing primitives on a 640 x 480 image of colour indices, row by row.
+// None of them clips: callers keep every pixel inside the image.
+#pragma once
+
+#include <cstdint>
+
+namespace gfx {
+
+inline constexpr int SCREEN_WIDTH = 640;
+inline constexpr int SCREEN_HEIGHT = 480;
+inline constexpr int SCREEN_SIZE = SCREEN_WIDTH * SCREEN_HEIGHT;
+
+void clear_frame(uint8_t colour, uint8_t* buffer);
+void put_pixel(int16_t x, int16_t y, uint8_t colour, uint8_t* buffer);
+void fill_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, uint8_t* buffer);
+void draw_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, uint8_t* buffer);
+void draw_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, uint8_t* buffer);
+
+}  // namespace gfx

@@ -1,0 +1,140 @@
+#include "input/mouse.h"
+
+#include <cstring>
+
+#include "platform/devices.h"
+
+namespace input {
+
+MouseState mouse_state;
+
+namespace {
+
+constexpr int DRIVER_UNITS = 8;  // per screen pixel
+constexpr uint16_t DRIVER_PRESENT = 0xFFFF;
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+
+uint8_t* cursor_store;
+
+constexpr uint8_t T = CURSOR_TRANSPARENT, O = 254, X = 0;
+
+}  // namespace
+
+// clang-format off
+const CursorImage arrow_cursor = {
+    T,O,O,O,O,O,O,O,O,O,O,O,O,O,T,T,
+    O,X,X,X,X,X,X,X,X,X,X,X,O,T,T,T,
+    O,X,X,X,O,O,O,O,O,O,O,O,T,T,T,T,
+    O,X,X,X,X,O,T,T,T,T,T,T,T,T,T,T,
+    O,X,O,X,X,X,O,T,T,T,T,T,T,T,T,T,
+    O,X,O,O,X,X,X,O,T,T,T,T,T,T,T,T,
+    O,X,O,T,O,X,X,X,O,T,T,T,T,T,T,T,
+    O,X,O,T,T,O,X,X,X,O,T,T,T,T,T,T,
+    O,X,O,T,T,T,O,X,X,X,O,T,T,T,T,T,
+    O,X,O,T,T,T,T,O,X,X,X,O,T,T,T,T,
+    O,O,T,T,T,T,T,T,O,X,X,X,O,T,T,T,
+    O,T,T,T,T,T,T,T,T,O,X,O,T,T,T,T,
+    T,T,T,T,T,T,T,T,T,T,O,T,T,T,T,T,
+    T,T,T,T,T,T,T,T,T,T,T,T,T,T,T,T,
+    T,T,T,T,T,T,T,T,T,T,T,T,T,T,T,T,
+    T,T,T,T,T,T,T,T,T,T,T,T,T,T,T,T,
+};
+
+const CursorImage pick_cursor = {
+    O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,
+    O,T,T,T,T,T,T,T,T,T,T,T,T,T,T,O,
+    O,T,T,T,T,T,T,T,T,T,T,T,T,T,T,O,
+    O,T,T,T,T,T,T,T,T,T,T,T,T,T,T,O,
+    O,T,T,T,T,T,T,T,T,T,T,T,T,T,T,O,
+    O,T,T,T,T,T,T,T,T,T,T,T,T,T,T,O,
+    O,T,T,T,T,T,T,T,T,T,T,T,T,T,T,O,
+    O,T,T,T,T,T,T,T,T,T,T,T,T,T,T,O,
+    O,T,T,T,T,T,T,T,T,T,T,T,T,T,T,O,
+    O,T,T,T,T,T,T,T,T,T,T,T,T,T,T,O,
+    O,T,T,T,T,T,T,T,T,T,T,T,T,T,T,O,
+    O,T,T,T,T,T,T,T,T,T,T,T,T,T,T,O,
+    O,T,T,T,T,T,T,T,T,T,T,T,T,T,T,O,
+    O,T,T,T,T,T,T,T,T,T,T,T,T,T,T,O,
+    O,T,T,T,T,T,T,T,T,T,T,T,T,T,T,O,
+    O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,
+};
+// clang-format on
+
+void mouse_allocate_cursor_store() {
+    if (!cursor_store) cursor_store = new uint8_t[CURSOR_SIZE * CURSOR_SIZE]();
+    mouse_state = MouseState{};
+}
+
+uint8_t mouse_init() {
+    const uint16_t ax = platform::mouse().reset();
+    mouse_set_cursor(arrow_cursor);
+    mouse_set_range(0, 0, 640, 480);
+    mouse_set_position(320, 240);
+    mouse_set_ratio(1, 1);
+    return ax == DRIVER_PRESENT ? 1 : 0;
+}
+
+void mouse_shutdown() {
+    delete[] cursor_store;
+    cursor_store = nullptr;
+}
+
+void mouse_poll() {
+    uint16_t buttons, cx, dx;
+    platform::mouse().query(buttons, cx, dx);
+    mouse_state.x = static_cast<int16_t>(cx >> 3);
+    mouse_state.y = static_cast<int16_t>(dx >> 3);
+}
+
+uint8_t mouse_buttons(uint8_t mask) {
+    uint16_t buttons, cx, dx;
+    platform::mouse().query(buttons, cx, dx);
+    return static_cast<uint8_t>(buttons & 0xFF) & mask;
+}
+
+void mouse_set_position(int16_t x, int16_t y) {
+    platform::mouse().set_position(static_cast<uint16_t>(x * DRIVER_UNITS),
+                                   static_cast<uint16_t>(y * DRIVER_UNITS));
+}
+
+void mouse_set_range(int16_t x_min, int16_t y_min, int16_t x_max, int16_t y_max) {
+    platform::mouse().set_horizontal_range(static_cast<uint16_t>(x_min * DRIVER_UNITS),
+                                           static_cast<uint16_t>(x_max * DRIVER_UNITS));
+    platform::mouse().set_vertical_range(static_cast<uint16_t>(y_min * DRIVER_UNITS),
+                                         static_cast<uint16_t>(y_max * DRIVER_UNITS));
+}
+
+void mouse_set_cursor(const uint8_t* image) {
+    std::memcpy(cursor_store, image, CURSOR_SIZE * CURSOR_SIZE);
+}
+
+void mouse_set_ratio(uint16_t horizontal, uint16_t vertical) {
+    platform::mouse().set_ratio(horizontal, vertical);
+}
+
+void draw_mouse_cursor(uint8_t* buffer) {
+    mouse_poll();
+    for (int i = 0; i < CURSOR_SIZE; ++i) {
+        for (int j = 0; j < CURSOR_SIZE; ++j) {
+            const int sx = mouse_state.x + i;
+            const int sy = mouse_state.y + j;
+            if (sx >= SCREEN_WIDTH || sy >= SCREEN_HEIGHT) continue;
+            const uint8_t v = cursor_store[j * CURSOR_SIZE + i];
+            if (v == CURSOR_TRANSPARENT) continue;
+            buffer[sy * SCREEN_WIDTH + sx] = v;
+        }
+    }
+}
+
+void wait_button_release(uint8_t mask) {
+    while (mouse_buttons(mask)) {
+    }
+}
+
+void wait_button_press(uint8_t mask) {
+    while (!mouse_buttons(mask)) {
+    }
+}
+
+}  // namespace input

@@ -1,0 +1,120 @@
+// The devices the editor talks to. This is the only seam between the system's
+// own logic and the machine: the SDL2 binding shows it in a window, the
+// scripted binding replays input and records output for tests.
+//
+// Each device is modelled on the hardware the editor was written for, so that
+// the bank arithmetic, the DAC protocol, the driver's 8-times-finer mouse
+// coordinates and the key loop of the entry fields stay in the system's code.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Size of the video window aperture: frames are copied through it bank by bank.
+inline constexpr int WINDOW_APERTURE_SIZE = 65536;
+// Layout of the two VBE information blocks the display asks for.
+inline constexpr int CONTROLLER_INFO_SIZE = 512;
+inline constexpr int MODE_INFO_SIZE = 256;
+
+// VESA SVGA adapter.
+struct VideoDevice {
+    virtual ~VideoDevice() = default;
+    // Function 4F00h: fills the controller information ("VESA" in bytes 0-3
+    // when the adapter answers). Returns false when the call itself fails.
+    virtual bool controller_info(uint8_t* info) = 0;
+    // Function 4F01h: fills the mode information of the mode (window attributes
+    // at bytes 2 and 3, granularity in KB at byte 4). Returns false on failure.
+    virtual bool mode_info(uint16_t mode, uint8_t* info) = 0;
+    // Function 4F02h: returns AX; AH = 01h means the mode could not be set.
+    virtual uint16_t set_mode(uint16_t mode) = 0;
+    // Function 4F05h, BH = 0: moves window w (0 = A, 1 = B) to position p, in
+    // units of the granularity.
+    virtual void set_window(uint8_t window, uint16_t position) = 0;
+    // The 64 KB aperture through which window w shows video memory.
+    virtual uint8_t* window_aperture(uint8_t window) = 0;
+    // The frame in video memory is complete: show it. The SDL binding pushes
+    // it to the OS window here, at most once per display refresh.
+    virtual void frame_complete() = 0;
+    // Interrupt 10h, mode 03h.
+    virtual void text_mode() = 0;
+};
+
+// VGA DAC, ports 3C8h (write index) and 3C9h (data, 6-bit red, green, blue).
+struct DacDevice {
+    virtual ~DacDevice() = default;
+    virtual void write_index(uint8_t index) = 0;
+    virtual void write_data(uint8_t value) = 0;
+};
+
+// VGA input status register 1, port 3DAh.
+inline constexpr uint8_t STATUS_VERTICAL_RETRACE = 0x08;
+struct InputStatusDevice {
+    virtual ~InputStatusDevice() = default;
+    // One read of the register. Bindings may pause briefly inside the read so
+    // that a polling loop does not spin a core.
+    virtual uint8_t read() = 0;
+};
+
+// Mouse driver on interrupt 33h. All positions are driver units, 8 per pixel.
+struct MouseDevice {
+    virtual ~MouseDevice() = default;
+    virtual uint16_t reset() = 0;  // function 0: AX, 0xFFFF when present
+    // Function 3: BX buttons, CX horizontal, DX vertical position.
+    virtual void query(uint16_t& buttons, uint16_t& cx, uint16_t& dx) = 0;
+    virtual void set_position(uint16_t cx, uint16_t dx) = 0;               // 4
+    virtual void set_horizontal_range(uint16_t min, uint16_t max) = 0;     // 7
+    virtual void set_vertical_range(uint16_t min, uint16_t max) = 0;       // 8
+    virtual void set_ratio(uint16_t horizontal, uint16_t vertical) = 0;    // 15
+};
+
+// Console: keys as single-byte codes and text output.
+inline constexpr int KEY_END_OF_INPUT = -1;
+struct ConsoleDevice {
+    virtual ~ConsoleDevice() = default;
+    // Waits for one key: Backspace 8, Enter 13, Esc 27, extended keys as 0
+    // and then, at the next read, the PC scan code. KEY_END_OF_INPUT when the
+    // input has ended (only possible in text mode).
+    virtual int read_key() = 0;
+    virtual void write_text(const char* text) = 0;
+};
+
+struct ClockDevice {
+    virtual ~ClockDevice() = default;
+    virtual void pause_ms(uint32_t milliseconds) = 0;
+    virtual uint32_t random_seed() = 0;
+};
+
+// Ending the program: from init_svga's failure, and when the user closes the
+// window from any screen. Does not return.
+struct SystemDevice {
+    virtual ~SystemDevice() = default;
+    [[noreturn]] virtual void end_program(int status) = 0;
+};
+
+struct Devices {
+    VideoDevice* video = nullptr;
+    DacDevice* dac = nullptr;
+    InputStatusDevice* input_status = nullptr;
+    MouseDevice* mouse = nullptr;
+    ConsoleDevice* console = nullptr;
+    ClockDevice* clock = nullptr;
+    SystemDevice* system = nullptr;
+};
+
+// The installed binding; one for the whole run.
+void install(const Devices& devices);
+const Devices& devices();
+
+inline VideoDevice& video() { return *devices().video; }
+inline DacDevice& dac() { return *devices().dac; }
+inline InputStatusDevice& input_status() { return *devices().input_status; }
+inline MouseDevice& mouse() { return *devices().mouse; }
+inline ConsoleDevice& console() { return *devices().console; }
+inline ClockDevice& clock() { return *devices().clock; }
+[[noreturn]] inline void end_program(int status) {
+    devices().system->end_program(status);
+    __builtin_unreachable();
+}
+
+}  // namespace platform

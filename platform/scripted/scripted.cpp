@@ -1,0 +1,230 @@
+#include "platform/scripted/scripted.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::scripted {
+
+Scripted::Scripted() : video_memory(VIDEO_MEMORY_SIZE, 0), shown_frame(640 * 480, 0) {
+    std::memcpy(controller, "VESA", 4);
+    set_window_attributes(0x07, 0x00);
+    set_granularity_kb(64);
+}
+
+Devices Scripted::devices() {
+    Devices d;
+    d.video = this;
+    d.dac = this;
+    d.input_status = this;
+    d.mouse = this;
+    d.console = this;
+    d.clock = this;
+    d.system = this;
+    return d;
+}
+
+void Scripted::step(int16_t x, int16_t y, uint8_t buttons, int ticks) {
+    for (int i = 0; i < ticks; ++i) {
+        Step s;
+        s.x = x;
+        s.y = y;
+        s.buttons = buttons;
+        if (i == 0 && !pending_.empty()) {
+            auto actions = std::move(pending_);
+            pending_.clear();
+            s.on_start = [actions] {
+                for (auto& a : actions) a();
+            };
+        }
+        steps_.push_back(std::move(s));
+    }
+}
+
+void Scripted::then(std::function<void()> action) { pending_.push_back(std::move(action)); }
+
+void Scripted::keys(const std::string& typed) {
+    for (unsigned char c : typed) keys_.push_back(c);
+}
+
+void Scripted::key(int code) { keys_.push_back(code); }
+
+void Scripted::place(int16_t x, int16_t y) {
+    tick_due_ = false;
+    queries_since_tick_ = 0;
+    driver_x = static_cast<uint16_t>(std::max(0, x * 8));
+    driver_y = static_cast<uint16_t>(std::max(0, y * 8));
+    clamp_pointer();
+}
+
+void Scripted::set_granularity_kb(uint16_t kb) {
+    mode[4] = static_cast<uint8_t>(kb & 0xFF);
+    mode[5] = static_cast<uint8_t>(kb >> 8);
+}
+
+void Scripted::set_window_attributes(uint8_t a, uint8_t b) {
+    mode[2] = a;
+    mode[3] = b;
+}
+
+const uint8_t* Scripted::dac_of_pixel(int x, int y) const {
+    return dac_table[shown_frame[y * 640 + x]];
+}
+
+// The pointer moves to the position of each new step, pushed against the
+// edges of the range as a real mouse would be.
+void Scripted::tick() {
+    queries_since_tick_ = 0;
+    tick_due_ = false;
+    Step s;
+    if (!steps_.empty()) {
+        s = std::move(steps_.front());
+        steps_.pop_front();
+    } else if (!generator || !generator(s)) {
+        calls.push_back("script.end");
+        end_program(0);
+    }
+    buttons_held = s.buttons;
+    driver_x = static_cast<uint16_t>(std::max(0, s.x * 8));
+    driver_y = static_cast<uint16_t>(std::max(0, s.y * 8));
+    clamp_pointer();
+    if (s.on_start) s.on_start();
+}
+
+void Scripted::clamp_pointer() {
+    driver_x = std::clamp(driver_x, range_x_min, std::max(range_x_min, range_x_max));
+    driver_y = std::clamp(driver_y, range_y_min, std::max(range_y_min, range_y_max));
+}
+
+bool Scripted::controller_info(uint8_t* info) {
+    calls.push_back("video.controller_info");
+    if (!controller_call_ok) return false;
+    std::memcpy(info, controller, CONTROLLER_INFO_SIZE);
+    return true;
+}
+
+bool Scripted::mode_info(uint16_t m, uint8_t* info) {
+    calls.push_back("video.mode_info " + std::to_string(m));
+    if (!mode_call_ok) return false;
+    std::memcpy(info, mode, MODE_INFO_SIZE);
+    const uint16_t kb = static_cast<uint16_t>(mode[4] | (mode[5] << 8));
+    granularity_bytes_ = kb ? kb * 1024u : 65536u;
+    return true;
+}
+
+uint16_t Scripted::set_mode(uint16_t m) {
+    calls.push_back("video.set_mode " + std::to_string(m));
+    if ((set_mode_result >> 8) != 0x01) in_text_mode = false;
+    return set_mode_result;
+}
+
+void Scripted::set_window(uint8_t window, uint16_t position) {
+    window_moves.emplace_back(window, position);
+    window_position_[window & 1] = position;
+}
+
+uint8_t* Scripted::window_aperture(uint8_t window) {
+    size_t offset = static_cast<size_t>(window_position_[window & 1]) * granularity_bytes_;
+    offset = std::min(offset, video_memory.size() - WINDOW_APERTURE_SIZE);
+    return video_memory.data() + offset;
+}
+
+void Scripted::frame_complete() {
+    ++frames_shown;
+    std::memcpy(shown_frame.data(), video_memory.data(), shown_frame.size());
+    if (on_frame) on_frame(*this);
+    tick_due_ = true;
+}
+
+void Scripted::text_mode() {
+    calls.push_back("video.text_mode");
+    in_text_mode = true;
+}
+
+void Scripted::write_index(uint8_t index) {
+    dac_writes.emplace_back(0x3C8, index);
+    dac_index_ = index;
+    dac_component_ = 0;
+}
+
+void Scripted::write_data(uint8_t value) {
+    dac_writes.emplace_back(0x3C9, value);
+    dac_table[dac_index_][dac_component_] = value & 0x3F;
+    if (++dac_component_ == 3) {
+        dac_component_ = 0;
+        dac_index_ = (dac_index_ + 1) & 0xFF;
+    }
+}
+
+uint8_t Scripted::read() {
+    now_us += 100;
+    return (now_us % REFRESH_US) < RETRACE_US ? STATUS_VERTICAL_RETRACE : 0;
+}
+
+uint16_t Scripted::reset() {
+    calls.push_back("mouse.reset");
+    return reset_result;
+}
+
+void Scripted::query(uint16_t& buttons, uint16_t& cx, uint16_t& dx) {
+    if (tick_due_ || ++queries_since_tick_ > WAIT_QUERIES) tick();
+    buttons = buttons_held;
+    cx = driver_x;
+    dx = driver_y;
+}
+
+void Scripted::set_position(uint16_t cx, uint16_t dx) {
+    calls.push_back("mouse.set_position " + std::to_string(cx) + " " + std::to_string(dx));
+    driver_x = cx;
+    driver_y = dx;
+    clamp_pointer();
+}
+
+void Scripted::set_horizontal_range(uint16_t min, uint16_t max) {
+    calls.push_back("mouse.horizontal_range " + std::to_string(min) + " " + std::to_string(max));
+    range_x_min = min;
+    range_x_max = max;
+    clamp_pointer();
+}
+
+void Scripted::set_vertical_range(uint16_t min, uint16_t max) {
+    calls.push_back("mouse.vertical_range " + std::to_string(min) + " " + std::to_string(max));
+    range_y_min = min;
+    range_y_max = max;
+    clamp_pointer();
+}
+
+void Scripted::set_ratio(uint16_t horizontal, uint16_t vertical) {
+    calls.push_back("mouse.ratio " + std::to_string(horizontal) + " " + std::to_string(vertical));
+    mickey_h = horizontal;
+    mickey_v = vertical;
+}
+
+int Scripted::read_key() {
+    if (keys_.empty()) {
+        if (in_text_mode) return KEY_END_OF_INPUT;
+        calls.push_back("script.end");
+        end_program(0);
+    }
+    const int k = keys_.front();
+    keys_.pop_front();
+    return k;
+}
+
+void Scripted::write_text(const char* text) {
+    calls.push_back("console.write");
+    console_output += text;
+}
+
+void Scripted::pause_ms(uint32_t milliseconds) {
+    now_us += static_cast<uint64_t>(milliseconds) * 1000;
+    slept_ms += milliseconds;
+}
+
+uint32_t Scripted::random_seed() { return seed; }
+
+void Scripted::end_program(int status) {
+    calls.push_back("system.end " + std::to_string(status));
+    throw ProgramEnded{status};
+}
+
+}  // namespace platform::scripted

@@ -1,0 +1,131 @@
+// The headless binding used by the tests: scripted pointer, buttons and keys,
+// recorded device calls, the frames as shown, and a virtual clock. A whole
+// run of the editor goes through it in milliseconds.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/devices.h"
+
+namespace platform::scripted {
+
+// Thrown by end_program (and when the script runs out), so that a test can
+// run the program as a function and look at its state afterwards.
+struct ProgramEnded {
+    int status;
+};
+
+// The pointer in screen pixels and the buttons held, for one tick. The first
+// mouse query after a frame is shown starts a new tick, and so does every
+// WAIT_QUERIES-th query of a wait loop (queries without a frame shown). So
+// step k holds during the k-th turn of a loop that shows a frame per turn.
+// When the script runs out at the start of a tick the program is ended as if
+// the window had been closed.
+struct Step {
+    int16_t x = 0, y = 0;
+    uint8_t buttons = 0;
+    std::function<void()> on_start;  // runs when the step becomes current
+};
+
+class Scripted final : public VideoDevice,
+                       public DacDevice,
+                       public InputStatusDevice,
+                       public MouseDevice,
+                       public ConsoleDevice,
+                       public ClockDevice,
+                       public SystemDevice {
+public:
+    static constexpr int WAIT_QUERIES = 16;
+    static constexpr uint32_t REFRESH_US = 16667;
+    static constexpr uint32_t RETRACE_US = 1000;
+    static constexpr int VIDEO_MEMORY_SIZE = 1 << 20;
+
+    Scripted();
+    Devices devices();
+
+    // --- script ---
+    void step(int16_t x, int16_t y, uint8_t buttons = 0, int ticks = 1);
+    void then(std::function<void()> action);  // runs at the start of the next step queued
+    void keys(const std::string& typed);      // each byte one key code
+    void key(int code);
+    // Moves the pointer at once, outside the script (pushed into the range).
+    void place(int16_t x, int16_t y);
+    // Supplies steps once the queue is empty; returns false to end the script.
+    std::function<bool(Step&)> generator;
+    // Called whenever a frame is shown.
+    std::function<void(Scripted&)> on_frame;
+
+    // --- adapter configuration ---
+    uint8_t controller[CONTROLLER_INFO_SIZE] = {};
+    uint8_t mode[MODE_INFO_SIZE] = {};
+    bool controller_call_ok = true;
+    bool mode_call_ok = true;
+    uint16_t set_mode_result = 0x004F;
+    uint16_t reset_result = 0xFFFF;
+    void set_granularity_kb(uint16_t kb);
+    void set_window_attributes(uint8_t a, uint8_t b);
+
+    // --- what the program did ---
+    std::vector<std::string> calls;                         // device calls, in order
+    std::vector<std::pair<uint8_t, uint16_t>> window_moves;  // (window, position)
+    std::vector<std::pair<uint16_t, uint8_t>> dac_writes;    // (port, value)
+    std::vector<uint8_t> video_memory;
+    uint8_t dac_table[256][3] = {};  // 6-bit values as programmed
+    int frames_shown = 0;
+    std::vector<uint8_t> shown_frame;  // the screen of the last frame shown (640 x 480)
+    std::string console_output;
+    bool in_text_mode = true;
+    uint64_t now_us = 0;
+    uint64_t slept_ms = 0;
+    // The pointer as the driver holds it (driver units) and the ranges.
+    uint16_t driver_x = 0, driver_y = 0;
+    uint16_t range_x_min = 0, range_x_max = 5120, range_y_min = 0, range_y_max = 3840;
+    uint8_t buttons_held = 0;
+    int mickey_h = 0, mickey_v = 0;
+    uint32_t seed = 12345;
+
+    // Frame shown as RGB: the 6-bit DAC values of pixel (x, y).
+    const uint8_t* dac_of_pixel(int x, int y) const;
+
+    // --- devices ---
+    bool controller_info(uint8_t* info) override;
+    bool mode_info(uint16_t mode, uint8_t* info) override;
+    uint16_t set_mode(uint16_t mode) override;
+    void set_window(uint8_t window, uint16_t position) override;
+    uint8_t* window_aperture(uint8_t window) override;
+    void frame_complete() override;
+    void text_mode() override;
+    void write_index(uint8_t index) override;
+    void write_data(uint8_t value) override;
+    uint8_t read() override;
+    uint16_t reset() override;
+    void query(uint16_t& buttons, uint16_t& cx, uint16_t& dx) override;
+    void set_position(uint16_t cx, uint16_t dx) override;
+    void set_horizontal_range(uint16_t min, uint16_t max) override;
+    void set_vertical_range(uint16_t min, uint16_t max) override;
+    void set_ratio(uint16_t horizontal, uint16_t vertical) override;
+    int read_key() override;
+    void write_text(const char* text) override;
+    void pause_ms(uint32_t milliseconds) override;
+    uint32_t random_seed() override;
+    [[noreturn]] void end_program(int status) override;
+
+private:
+    void tick();
+    void clamp_pointer();
+    std::deque<Step> steps_;
+    std::deque<int> keys_;
+    std::vector<std::function<void()>> pending_;
+    uint32_t window_position_[2] = {0, 0};
+    uint32_t granularity_bytes_ = 65536;
+    int queries_since_tick_ = 0;
+    bool tick_due_ = true;
+    int dac_index_ = 0;
+    int dac_component_ = 0;
+};
+
+}  // namespace platform::scripted

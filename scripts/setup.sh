@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need (Debian 12, as root) and builds
+# into build/. Sourced by ./run and ./test.
+set -euo pipefail
+
+TILESMITH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+PACKAGES=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libgmock-dev googletest
+          libbenchmark-dev libpng-dev unifont xvfb xauth xdotool x11-utils imagemagick
+          clang libclang-rt-14-dev)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Run as root (or install these packages first): ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S "$TILESMITH_ROOT" -B "$TILESMITH_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$TILESMITH_ROOT/build" -j "$jobs"

@@ -1,0 +1,92 @@
+#include "support/harness.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/lifecycle.h"
+#include "app/state.h"
+#include "colour/palette.h"
+#include "gfx/display.h"
+#include "gfx/draw.h"
+#include "gfx/text.h"
+#include "input/mouse.h"
+#include "platform/files.h"
+
+namespace harness {
+
+namespace {
+
+void release_images() {
+    delete[] app::FrameBuffer;
+    app::FrameBuffer = nullptr;
+    delete[] app::BackdropBuffer;
+    app::BackdropBuffer = nullptr;
+}
+
+std::string temp_root() {
+    static std::string root = [] {
+        char pattern[] = "/tmp/tilesmith-test-XXXXXX";
+        const char* dir = mkdtemp(pattern);
+        std::string r = dir ? dir : "/tmp";
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(temp_root(), ec);
+        });
+        return r;
+    }();
+    return root;
+}
+
+}  // namespace
+
+int run_program(platform::scripted::Scripted& io) {
+    release_images();
+    app::reset_state();
+    platform::install(io.devices());
+    try {
+        return app::run_program();
+    } catch (const platform::scripted::ProgramEnded& end) {
+        return end.status;
+    }
+}
+
+void start_without_running(platform::scripted::Scripted& io) {
+    release_images();
+    app::reset_state();
+    platform::install(io.devices());
+    input::mouse_allocate_cursor_store();
+    gfx::init_svga();
+    input::mouse_init();
+    app::FrameBuffer = new uint8_t[gfx::SCREEN_SIZE]();
+    app::BackdropBuffer = new uint8_t[gfx::SCREEN_SIZE]();
+    colour::load_palette_file(platform::supplied_file("STAND.PAL").c_str(), colour::Palette);
+    colour::set_palette(colour::Palette);
+    gfx::load_fonts(platform::supplied_file("HFONT.FNT").c_str(),
+                    platform::supplied_file("EFONT.FNT").c_str());
+    app::tile_count = 1;
+}
+
+std::string temp_path(const std::string& name) {
+    static int counter = 0;
+    std::string dir = temp_root() + "/" + std::to_string(++counter);
+    std::filesystem::create_directories(dir);
+    return dir + "/" + name;
+}
+
+std::vector<uint8_t> read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace harness
