@@ -57,6 +57,8 @@ struct ToolCase {
     Cells expected;
 };
 
+void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
+
 class Tools : public testing::TestWithParam<ToolCase> {};
 
 // Press at the first position, move (button held) to the second, release.
