@@ -46,6 +46,7 @@ std::string temp_root() {
 }  // namespace
 
 int run_program(platform::scripted::Scripted& io) {
+    platform::note_program_location();
     release_images();
     app::reset_state();
     platform::install(io.devices());
@@ -57,6 +58,7 @@ int run_program(platform::scripted::Scripted& io) {
 }
 
 void start_without_running(platform::scripted::Scripted& io) {
+    platform::note_program_location();
     release_images();
     app::reset_state();
     platform::install(io.devices());
