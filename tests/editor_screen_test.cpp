@@ -14,6 +14,7 @@
 #include "gfx/draw.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
+#include "input/mouse.h"
 #include "platform/scripted/scripted.h"
 #include "support/harness.h"
 #include "support/image.h"
@@ -22,8 +23,6 @@ namespace {
 
 using platform::scripted::Scripted;
 using Frame = std::vector<uint8_t>;
-
-const std::string GOLDEN = std::string(TILESMITH_SOURCE_DIR) + "/tests/golden/editor_first_screen.png";
 
 bool fonts_loaded() {
     return std::any_of(std::begin(gfx::latin_font), std::end(gfx::latin_font),
@@ -56,21 +55,48 @@ int text_mismatches(const Frame& frame, int x, int y, const char* text, uint8_t 
     return wrong;
 }
 
-TEST(EditorScreen, FirstScreenMatchesTheGoldenImage) {
-    ASSERT_TRUE(fonts_loaded()) << "HFONT.FNT / EFONT.FNT were not built";
-    Scripted io;
-    io.step(320, 240);  // where mouse_init puts the pointer
-    const std::vector<Frame> frames = run_frames(io);
-    ASSERT_GE(frames.size(), 1u);
+// The screens that the end-to-end tests also compare with the real window,
+// one script after another: the first screen, a swatch and a canvas cell
+// clicked, the menu opened by hovering. Each golden frame is the last frame
+// its script shows.
+struct Golden {
+    const char* name;
+    int stage;  // how much of the script runs
+};
 
-    image::Indexed shot{640, 480, frames[0], image::palette_from_dac(io.dac_table)};
+void golden_script(Scripted& io, int stage) {
+    io.step(320, 240);  // where mouse_init puts the pointer
+    if (stage < 1) return;
+    io.step(534, 42);  // swatch 27
+    io.step(534, 42, input::LEFT_BUTTON, 2);
+    io.step(534, 42);
+    io.step(150, 90);  // canvas cell (4, 2)
+    io.step(150, 90, input::LEFT_BUTTON, 2);
+    io.step(150, 90, 0, 2);
+    if (stage < 2) return;
+    io.step(560, 300, 0, 3);  // the menu box
+}
+
+void PrintTo(const Golden& g, std::ostream* os) { *os << g.name; }
+
+class GoldenScreens : public testing::TestWithParam<Golden> {};
+
+TEST_P(GoldenScreens, MatchTheirGoldenImage) {
+    const std::string path = std::string(TILESMITH_SOURCE_DIR) + "/tests/golden/" + GetParam().name + ".png";
+    Scripted io;
+    golden_script(io, GetParam().stage);
+    harness::run_program(io);
+    ASSERT_TRUE(fonts_loaded()) << "HFONT.FNT / EFONT.FNT were not built";
+    ASSERT_GE(io.frames_shown, 1);
+
+    image::Indexed shot{640, 480, io.shown_frame, image::palette_from_dac(io.dac_table)};
     if (std::getenv("TILESMITH_REGENERATE_GOLDEN")) {
-        ASSERT_TRUE(image::write_png(GOLDEN, shot));
-        GTEST_SKIP() << "wrote " << GOLDEN;
+        ASSERT_TRUE(image::write_png(path, shot));
+        GTEST_SKIP() << "wrote " << path << ": look at it before checking it in";
     }
     image::Indexed golden;
-    ASSERT_TRUE(image::read_png(GOLDEN, golden))
-        << GOLDEN << " missing: run with TILESMITH_REGENERATE_GOLDEN=1 and review it";
+    ASSERT_TRUE(image::read_png(path, golden))
+        << path << " missing: run with TILESMITH_REGENERATE_GOLDEN=1 and review it";
     ASSERT_EQ(golden.width, 640);
     ASSERT_EQ(golden.height, 480);
     int differing = 0, first = -1;
@@ -83,6 +109,11 @@ TEST(EditorScreen, FirstScreenMatchesTheGoldenImage) {
     // The window shows the frame through the DAC: the golden colours are those.
     EXPECT_EQ(golden.palette, shot.palette);
 }
+
+INSTANTIATE_TEST_SUITE_P(Editor, GoldenScreens,
+                         testing::Values(Golden{"editor_first_screen", 0}, Golden{"editor_painted", 1},
+                                         Golden{"menu_open", 2}),
+                         [](const testing::TestParamInfo<Golden>& p) { return std::string(p.param.name); });
 
 // Cells, grid, swatches, colour boxes and preview of a patterned tile.
 TEST(EditorScreen, ContentsFollowTheState) {
