@@ -75,8 +75,15 @@ void swatch_frame(uint8_t k, uint8_t colour) {
     outline(488 + 12 * i, 7 + 12 * j, 498 + 12 * i, 17 + 12 * j, colour);
 }
 
-bool on_canvas(int x, int y) {
-    return x >= CANVAS_ORIGIN && x <= CANVAS_LAST && y >= CANVAS_ORIGIN && y <= CANVAS_LAST;
+// The hit tests read the position current at the moment they are made: a
+// drag moves it for the tests after it.
+bool pointer_in(int x1, int y1, int x2, int y2) {
+    const int x = input::mouse_state.x, y = input::mouse_state.y;
+    return x >= x1 && x <= x2 && y >= y1 && y <= y2;
+}
+
+bool pointer_on_canvas() {
+    return pointer_in(CANVAS_ORIGIN, CANVAS_ORIGIN, CANVAS_LAST, CANVAS_LAST);
 }
 
 int cell_of(int v) { return (v - CANVAS_ORIGIN) / CELL_PITCH; }
@@ -107,18 +114,18 @@ Cell drag(uint8_t mask) {
 // The actions of one button, in their order. Returns false when a Line drag
 // with no straight run has ended the turn.
 bool button_actions(uint8_t& colour_field, uint8_t mask, int mode_step) {
-    const int x = input::mouse_state.x, y = input::mouse_state.y;
-
-    if (x >= SWATCH_X && x <= 631 && y >= SWATCH_Y && y <= 136)
+    if (pointer_in(SWATCH_X, SWATCH_Y, 631, 136)) {
+        const int x = input::mouse_state.x, y = input::mouse_state.y;
         colour_field = static_cast<uint8_t>(SWATCH_COLUMNS * ((y - SWATCH_Y) / SWATCH_PITCH) +
                                             (x - SWATCH_X) / SWATCH_PITCH);
+    }
 
-    if (on_canvas(x, y) && draw_mode == Point) {
+    if (pointer_on_canvas() && draw_mode == Point) {
         const Cell c = pointer_cell();
         cell(c.i, c.j) = colour_field;
     }
 
-    if (on_canvas(input::mouse_state.x, input::mouse_state.y) && draw_mode == Line) {
+    if (pointer_on_canvas() && draw_mode == Line) {
         const Cell a = pointer_cell();
         const Cell b = drag(mask);
         if (a.i == b.i)
@@ -128,7 +135,7 @@ bool button_actions(uint8_t& colour_field, uint8_t mask, int mode_step) {
         if (a.i != b.i && a.j != b.j) return false;
     }
 
-    if (on_canvas(input::mouse_state.x, input::mouse_state.y) && draw_mode == Rectangle) {
+    if (pointer_on_canvas() && draw_mode == Rectangle) {
         const Cell a = pointer_cell();
         const Cell b = drag(mask);
         const int imin = std::min(a.i, b.i), imax = std::max(a.i, b.i);
@@ -139,20 +146,19 @@ bool button_actions(uint8_t& colour_field, uint8_t mask, int mode_step) {
         for (int j = jmin; j <= jmax; ++j) cell(imax, j) = colour_field;
     }
 
-    if (on_canvas(input::mouse_state.x, input::mouse_state.y) && draw_mode == FilledRectangle) {
+    if (pointer_on_canvas() && draw_mode == FilledRectangle) {
         const Cell a = pointer_cell();
         const Cell b = drag(mask);
         for (int i = std::min(a.i, b.i); i <= std::max(a.i, b.i); ++i)
             for (int j = std::min(a.j, b.j); j <= std::max(a.j, b.j); ++j) cell(i, j) = colour_field;
     }
 
-    if (on_canvas(input::mouse_state.x, input::mouse_state.y) && draw_mode == ColourPick) {
+    if (pointer_on_canvas() && draw_mode == ColourPick) {
         const Cell c = pointer_cell();
         colour_field = cell(c.i, c.j);
     }
 
-    const int mx = input::mouse_state.x, my = input::mouse_state.y;
-    if (mx >= 481 && mx <= 563 && my >= 228 && my <= 244) {
+    if (pointer_in(481, 228, 563, 244)) {
         input::wait_button_release(mask);
         draw_mode = static_cast<uint8_t>((draw_mode + mode_step) % DRAW_MODE_COUNT);
     }
@@ -231,8 +237,7 @@ void editor_turn() {
         if (!button_actions(right_colour, input::RIGHT_BUTTON, DRAW_MODE_COUNT - 1)) return;
     }
 
-    const int x = input::mouse_state.x, y = input::mouse_state.y;
-    if (x >= 481 && x <= 639 && y >= 246 && y <= 479) command_menu();
+    if (pointer_in(481, 246, 639, 479)) command_menu();
 
     gfx::present_frame(FrameBuffer);
     gfx::wait_vertical_retrace();
