@@ -15,9 +15,12 @@
 // all modern syllables that use it under the composition rules of
 // gfx/text.cpp: it starts as the AND of those bitmaps, then each of its
 // pixels is set to the value that leaves fewer differing pixels over those
-// syllables, glyph by glyph and pixel by pixel, until a whole pass changes
-// nothing. Every change lowers the total number of differing pixels, so the
-// passes end. Glyph 0 of every set stays empty.
+// syllables, glyph by glyph and pixel by pixel, until nothing changes
+// (coordinate descent). Every change lowers the total number of differing
+// pixels, so the descent ends. Three orders of descent are run for each pixel
+// (steepest first, glyphs forwards, glyphs backwards) and the best result
+// kept. Final consonants keep clear of the vowel's rows (FINAL_TOP_ROW).
+// Glyph 0 of every set stays empty.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -84,6 +87,12 @@ constexpr int FINAL_BASE = MEDIAL_BASE + gfx::MEDIAL_SET_COUNT * gfx::MEDIAL_GLY
 constexpr int GLYPH_COUNT = FINAL_BASE + gfx::FINAL_SET_COUNT * gfx::FINAL_GLYPHS;
 static_assert(GLYPH_COUNT * gfx::GLYPH_BYTES == gfx::HANGUL_FONT_SIZE);
 
+// A final consonant stays below the vowel: its glyphs keep rows 0 to 8
+// clear. Otherwise the descent lets a final carry the bar of the horizontal
+// vowels wherever unifont puts that bar one row lower than the vowel's own
+// glyph does, and 운 shows two bars.
+constexpr int FINAL_TOP_ROW = 9;
+
 struct Syllable {
     uint8_t b1, b2;
     std::array<int, 3> glyphs;  // glyph numbers, -1 where the jamo is absent
@@ -100,29 +109,21 @@ std::array<int, 3> glyph_numbers(uint8_t b1, uint8_t b2) {
             g.final_ ? FINAL_BASE + g.final_set * gfx::FINAL_GLYPHS + g.final_ : -1};
 }
 
-struct Fidelity {
+// Composes every syllable with the system's own composition from the font
+// as it stands, compares it with unifont and prints the figures.
+void report(const char* stage, const std::vector<Syllable>& syllables) {
     int identical = 0;
     long differing = 0;
-};
-
-// Composes every syllable with the system's own composition from the font
-// as it stands and compares it with unifont.
-Fidelity measure(const std::vector<Syllable>& syllables) {
-    Fidelity f;
     for (const Syllable& s : syllables) {
         uint8_t composed[gfx::GLYPH_BYTES];
         gfx::compose_syllable(s.b1, s.b2, composed);
         int d = 0;
         for (int i = 0; i < gfx::GLYPH_BYTES; ++i) d += __builtin_popcount(composed[i] ^ s.target[i]);
-        f.identical += d == 0;
-        f.differing += d;
+        identical += d == 0;
+        differing += d;
     }
-    return f;
-}
-
-void report(const char* stage, const Fidelity& f) {
     std::printf("make_fonts: %s: %d of %d syllables identical to unifont, %.3f differing pixels on average\n",
-                stage, f.identical, SYLLABLES, static_cast<double>(f.differing) / SYLLABLES);
+                stage, identical, SYLLABLES, static_cast<double>(differing) / SYLLABLES);
 }
 
 bool make_hangul_font(const Glyphs& unifont) {
@@ -143,9 +144,11 @@ bool make_hangul_font(const Glyphs& unifont) {
 
     // One pixel at a time: a syllable's pixel is the OR of the same pixel of
     // its glyphs, so each of the 256 pixels is a problem of its own.
-    std::vector<std::array<bool, 256>> on(GLYPH_COUNT);
+    using Column = std::vector<char>;  // one pixel of every glyph
+    int pixel = 0;
     std::vector<char> target(SYLLABLES);
-    auto pixel_error = [&](const std::vector<char>& column) {
+    auto allowed = [&](int g) { return g < FINAL_BASE || pixel / 16 >= FINAL_TOP_ROW; };
+    auto pixel_error = [&](const Column& column) {
         int error = 0;
         for (int k = 0; k < SYLLABLES; ++k) {
             bool lit = false;
@@ -157,7 +160,8 @@ bool make_hangul_font(const Glyphs& unifont) {
     // How many differing pixels flipping glyph g's pixel removes (negative
     // when it adds some). Only the syllables whose other glyphs leave the
     // pixel clear depend on it.
-    auto gain = [&](const std::vector<char>& column, int g) {
+    auto gain = [&](const Column& column, int g) {
+        if (!column[g] && !allowed(g)) return 0;
         int want_on = 0, want_off = 0;
         for (int k : users[g]) {
             bool covered = false;
@@ -169,7 +173,7 @@ bool make_hangul_font(const Glyphs& unifont) {
     };
     // Coordinate descent: flip every pixel that pays, in the given order of
     // glyphs, until a whole pass flips nothing.
-    auto cyclic = [&](std::vector<char>& column, bool backwards) {
+    auto cyclic = [&](Column& column, bool backwards) {
         for (bool changed = true; changed;) {
             changed = false;
             for (int i = 0; i < GLYPH_COUNT; ++i) {
@@ -179,7 +183,7 @@ bool make_hangul_font(const Glyphs& unifont) {
         }
     };
     // Steepest descent: flip the pixel that pays most, until none pays.
-    auto steepest = [&](std::vector<char>& column) {
+    auto steepest = [&](Column& column) {
         for (;;) {
             int best = -1, best_gain = 0;
             for (int g = 0; g < GLYPH_COUNT; ++g)
@@ -189,39 +193,41 @@ bool make_hangul_font(const Glyphs& unifont) {
         }
     };
 
-    long and_error = 0, final_error = 0;
-    for (int p = 0; p < 256; ++p) {
-        for (int k = 0; k < SYLLABLES; ++k) target[k] = bit(syllables[k].target, p);
-        std::vector<char> start(GLYPH_COUNT);
+    std::vector<Column> plain_and(256), descended(256);
+    for (pixel = 0; pixel < 256; ++pixel) {
+        for (int k = 0; k < SYLLABLES; ++k) target[k] = bit(syllables[k].target, pixel);
+        Column& start = plain_and[pixel];
+        start.assign(GLYPH_COUNT, 0);
         for (int g = 0; g < GLYPH_COUNT; ++g) {
-            bool all = !users[g].empty();
+            bool all = !users[g].empty() && allowed(g);
             for (int k : users[g]) all = all && target[k];
             start[g] = all;
         }
-        and_error += pixel_error(start);
         // The orders of descent end in different local minima; the pixel
-        // keeps the best of them.
-        std::vector<char> best;
-        int best_error = 0;
+        // keeps the best of them, the first on a tie.
+        int best_error = -1;
         for (int strategy = 0; strategy < 3; ++strategy) {
-            std::vector<char> column = start;
-            if (strategy == 0) steepest(column);
-            else cyclic(column, strategy == 2);
-            const int error = pixel_error(column);
-            if (best.empty() || error < best_error) best = column, best_error = error;
+            Column column = start;
+            if (strategy == 0)
+                steepest(column);
+            else
+                cyclic(column, strategy == 2);
+            if (const int error = pixel_error(column); best_error < 0 || error < best_error)
+                descended[pixel] = column, best_error = error;
         }
-        final_error += best_error;
-        for (int g = 0; g < GLYPH_COUNT; ++g) on[g][p] = best[g];
     }
 
-    auto* font = reinterpret_cast<uint8_t*>(&gfx::hangul_font);
-    std::memset(font, 0, gfx::HANGUL_FONT_SIZE);
-    for (int g = 0; g < GLYPH_COUNT; ++g)
-        for (int p = 0; p < 256; ++p)
-            if (on[g][p]) font[g * gfx::GLYPH_BYTES + p / 8] |= static_cast<uint8_t>(0x80 >> (p % 8));
-    std::printf("make_fonts: plain AND %.3f, descent %.3f differing pixels on average\n",
-                static_cast<double>(and_error) / SYLLABLES, static_cast<double>(final_error) / SYLLABLES);
-    report("composed", measure(syllables));
+    auto store = [](const std::vector<Column>& columns) {
+        auto* font = reinterpret_cast<uint8_t*>(&gfx::hangul_font);
+        std::memset(font, 0, gfx::HANGUL_FONT_SIZE);
+        for (int g = 0; g < GLYPH_COUNT; ++g)
+            for (int p = 0; p < 256; ++p)
+                if (columns[p][g]) font[g * gfx::GLYPH_BYTES + p / 8] |= static_cast<uint8_t>(0x80 >> (p % 8));
+    };
+    store(plain_and);
+    report("plain AND", syllables);
+    store(descended);
+    report("descent", syllables);
     return true;
 }
 
