@@ -96,6 +96,40 @@ TEST_F(Text, SyllablesOrTheGlyphsOfTheirSets) {
     }
 }
 
+// The glyph sets of every modern syllable, from the rules by vowel shape
+// rather than from the tables: initial sets 0 to 4 in open syllables (0
+// before the vertical vowels, 1 before ㅗ ㅛ ㅡ, 2 before ㅜ ㅠ, 3 before
+// ㅘ ㅙ ㅚ ㅢ, 4 before ㅝ ㅞ ㅟ), 5 to 7 in closed ones (vertical, ㅗ ㅛ ㅜ
+// ㅠ ㅡ, compound); vowel set 0 or 1 when open, 2 or 3 when closed, the lower
+// after ㄱ and ㅋ; final set 0 after ㅏ ㅑ ㅘ, 1 after ㅓ ㅕ ㅚ ㅝ ㅟ ㅢ ㅣ, 2
+// after ㅐ ㅒ ㅔ ㅖ ㅙ ㅞ, 3 after ㅗ ㅛ ㅜ ㅠ ㅡ.
+TEST_F(Text, EverySyllableFollowsTheSetRules) {
+    load(offset_marker_font(), Bytes(4096, 0));
+    // Vowels in Unicode order: ㅏ ㅐ ㅑ ㅒ ㅓ ㅔ ㅕ ㅖ ㅗ ㅘ ㅙ ㅚ ㅛ ㅜ ㅝ ㅞ ㅟ ㅠ ㅡ ㅢ ㅣ
+    const int open_initial_set[21] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 3, 3, 3, 1, 2, 4, 4, 4, 2, 1, 3, 0};
+    const int final_set[21] = {0, 2, 0, 2, 1, 2, 1, 2, 3, 0, 2, 1, 3, 3, 1, 2, 1, 3, 3, 1, 1};
+    const int closed_initial_set[5] = {5, 6, 6, 7, 7};  // by the open set
+    for (uint32_t s = 0; s < 11172; ++s) {
+        const int l = static_cast<int>(s / 588), v = static_cast<int>(s / 28 % 21), t = static_cast<int>(s % 28);
+        const bool closed = t != 0;
+        const bool low_vowel_set = l == 0 || l == 15;  // ㄱ, ㅋ
+        const int initial_set = closed ? closed_initial_set[open_initial_set[v]] : open_initial_set[v];
+        const int vowel_set = (closed ? 2 : 0) + (low_vowel_set ? 0 : 1);
+        const Offsets expected = {initial_set * 640 + (l + 1) * 32,
+                                  5120 + vowel_set * 704 + (v + 1) * 32,
+                                  closed ? 7936 + final_set[v] * 896 + t * 32 : 0};
+
+        const uint16_t code = gfx::johab_detail::syllable_code(s);
+        const char text[3] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF), 0};
+        gfx::fill_box(0, 0, 15, 15, 0, frame.data());
+        gfx::draw_text(0, 0, text, 9, 0, frame.data());
+        const Offsets got = offsets_in(read_bitmap(frame, 0, 0, 16, 9));
+        ASSERT_EQ(got.initial, expected.initial) << "U+" << std::hex << 0xAC00 + s;
+        ASSERT_EQ(got.medial, expected.medial) << "U+" << std::hex << 0xAC00 + s;
+        ASSERT_EQ(got.final_, expected.final_) << "U+" << std::hex << 0xAC00 + s;
+    }
+}
+
 // With every glyph fully set, a text's pixels are exactly its box.
 TEST_F(Text, TextsCoverEightColumnsPerByte) {
     load(Bytes(gfx::HANGUL_FONT_SIZE, 0xFF), Bytes(4096, 0xFF));
