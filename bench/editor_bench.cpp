@@ -2,6 +2,8 @@
 // video memory (the retrace wait left out), on the scripted binding.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include "app/editor.h"
 #include "app/state.h"
 #include "gfx/display.h"
