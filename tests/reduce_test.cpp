@@ -13,6 +13,7 @@
 #include "gfx/text.h"
 #include "platform/scripted/scripted.h"
 #include "support/harness.h"
+#include "support/text_region.h"
 
 namespace {
 
@@ -95,24 +96,13 @@ TEST_P(ReduceMapTest, EveryTileBelowTheCountIsRewritten) {
 INSTANTIATE_TEST_SUITE_P(Cases, ReduceMapTest, ::testing::ValuesIn(MAP_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// The region (x1..x2, y1..y2) of the frame as the text alone would draw it on
-// background 0.
-bool region_shows_text(const uint8_t* frame, int x1, int y1, int x2, int y2, int16_t tx, int16_t ty,
-                       const char* text, uint8_t colour) {
-    std::vector<uint8_t> expected(640 * 480, 0);
-    gfx::draw_text(tx, ty, text, colour, 0, expected.data());
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            if (frame[y * 640 + x] != expected[y * 640 + x]) return false;
-    return true;
-}
-
 struct ThresholdKeys {
     const char* keys;
     int threshold;
 };
 
 TEST_F(ReduceTest, TheBoxAsksForTheThresholdAndTheBankFollowsIt) {
+    const harness::PatternFonts fonts;
     // Entry 2 + n lies at distance DISTANCE[n] from entry 1 and far from entry 0,
     // so its pixels become 1 exactly when the threshold reaches that distance.
     const int DISTANCE[] = {1, 6, 7, 8, 12, 13, 99};
@@ -138,7 +128,7 @@ TEST_F(ReduceTest, TheBoxAsksForTheThresholdAndTheBankFollowsIt) {
         EXPECT_EQ(f[y * 640 + x], 255) << x << "," << y;
     EXPECT_EQ(f[217 * 640 + 250], 77);  // nothing outside the box
     EXPECT_EQ(f[250 * 640 + 380], 0);
-    EXPECT_TRUE(region_shows_text(f, 252, 220, 388, 237, 252, 221, "최적화정도(1~99)"_johab, 255));
+    EXPECT_TRUE(harness::region_shows_text(f, 252, 220, 388, 237, 252, 221, "최적화정도(1~99)"_johab, 255));
 }
 
 struct ShadowCase {

@@ -11,6 +11,7 @@
 #include "gfx/text.h"
 #include "platform/scripted/scripted.h"
 #include "support/harness.h"
+#include "support/text_region.h"
 
 namespace {
 
@@ -86,19 +87,8 @@ TEST_F(RgbEditorTest, EntryZeroIsRefusedWithoutDrawing) {
     EXPECT_EQ(std::memcmp(&entry0, &Palette[0], sizeof entry0), 0);
 }
 
-// The region (x1..x2, y1..y2) of the frame as the text alone would draw it on
-// background 0.
-bool region_shows_text(const uint8_t* frame, int x1, int y1, int x2, int y2, int16_t tx, int16_t ty,
-                       const char* text, uint8_t colour) {
-    std::vector<uint8_t> expected(640 * 480, 0);
-    gfx::draw_text(tx, ty, text, colour, 0, expected.data());
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            if (frame[y * 640 + x] != expected[y * 640 + x]) return false;
-    return true;
-}
-
 TEST_F(RgbEditorTest, BoxShowsTheCurrentValuesCentredAndTheTitlesInTheEntrysColour) {
+    const harness::PatternFonts fonts;
     app::left_colour = 42;
     Palette[42] = {255, 128, 0};
     std::memset(app::FrameBuffer, 77, 640 * 480);
@@ -117,15 +107,15 @@ TEST_F(RgbEditorTest, BoxShowsTheCurrentValuesCentredAndTheTitlesInTheEntrysColo
     const uint8_t* f = box.data();
 
     // Current values in the cells between the dividers at x = 80 and 160.
-    EXPECT_TRUE(region_shows_text(f, 81, 21, 159, 46, 108, 26, "255", 251));
-    EXPECT_TRUE(region_shows_text(f, 81, 48, 159, 72, 108, 53, "128", 251));
-    EXPECT_TRUE(region_shows_text(f, 81, 74, 159, 98, 116, 79, "0", 251));
-    EXPECT_TRUE(region_shows_text(f, 2, 2, 159, 19, 48, 3, "이전 RGB"_johab, 42));
-    EXPECT_TRUE(region_shows_text(f, 161, 2, 318, 19, 208, 3, "바꿀 RGB"_johab, 42));
-    EXPECT_TRUE(region_shows_text(f, 2, 21, 79, 46, 36, 26, "R", 251));
-    EXPECT_TRUE(region_shows_text(f, 2, 48, 79, 72, 36, 53, "G", 252));
-    EXPECT_TRUE(region_shows_text(f, 161, 74, 239, 98, 196, 79, "B", 253));
-    EXPECT_TRUE(region_shows_text(f, 241, 21, 318, 46, 0, 0, "", 0));  // the field has not drawn yet
+    EXPECT_TRUE(harness::region_shows_text(f, 81, 21, 159, 46, 108, 26, "255", 251));
+    EXPECT_TRUE(harness::region_shows_text(f, 81, 48, 159, 72, 108, 53, "128", 251));
+    EXPECT_TRUE(harness::region_shows_text(f, 81, 74, 159, 98, 116, 79, "0", 251));
+    EXPECT_TRUE(harness::region_shows_text(f, 2, 2, 159, 19, 48, 3, "이전 RGB"_johab, 42));
+    EXPECT_TRUE(harness::region_shows_text(f, 161, 2, 318, 19, 208, 3, "바꿀 RGB"_johab, 42));
+    EXPECT_TRUE(harness::region_shows_text(f, 2, 21, 79, 46, 36, 26, "R", 251));
+    EXPECT_TRUE(harness::region_shows_text(f, 2, 48, 79, 72, 36, 53, "G", 252));
+    EXPECT_TRUE(harness::region_shows_text(f, 161, 74, 239, 98, 196, 79, "B", 253));
+    EXPECT_TRUE(harness::region_shows_text(f, 241, 21, 318, 46, 0, 0, "", 0));  // the field has not drawn yet
     for (const auto& [x, y] : {std::pair{0, 0}, {320, 100}, {1, 1}, {319, 99}, {160, 10}, {200, 20},
                                {80, 90}, {240, 30}, {10, 47}, {300, 73}})
         EXPECT_EQ(f[y * 640 + x], 255) << x << "," << y;
