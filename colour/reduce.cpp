@@ -1,6 +1,7 @@
 #include "colour/reduce.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/state.h"
 #include "colour/palette.h"
@@ -10,51 +11,47 @@
 #include "gfx/text.h"
 #include "input/fields.h"
 
+// The Palette does not change while either rewrite runs, so a pixel's new
+// index depends on its old index alone. Each rewrite therefore searches the
+// tile colours once per palette index and then only looks its pixels up: the
+// result is that of searching anew for every pixel, at a fraction of the cost.
+
 namespace colour {
 
 namespace {
 
-void apply_map(const ColourMap map, uint8_t* tile) {
-    for (int i = 0; i < app::TILE_SIZE; ++i) tile[i] = map[tile[i]];
+// The lowest tile colour within `threshold` of entry v, or v itself.
+uint8_t reduced_index(int v, int threshold) {
+    for (int k = 0; k < TILE_COLOUR_COUNT; ++k)
+        if (colour_distance(Palette[v], Palette[k]) <= threshold) return static_cast<uint8_t>(k);
+    return static_cast<uint8_t>(v);  // only possible for an interface entry
+}
+
+// The tile colour nearest to entry v at half intensity; the lowest index wins
+// a tie.
+uint8_t shadow_index(int v) {
+    const Rgb half{static_cast<uint8_t>(Palette[v].red / 2), static_cast<uint8_t>(Palette[v].green / 2),
+                   static_cast<uint8_t>(Palette[v].blue / 2)};
+    int minimum = 60000;
+    int chosen = 0;
+    for (int k = 0; k < TILE_COLOUR_COUNT; ++k) {
+        const int d = colour_distance(Palette[k], half);
+        if (d < minimum) {
+            minimum = d;
+            chosen = k;
+        }
+    }
+    return static_cast<uint8_t>(chosen);
 }
 
 }  // namespace
 
-void reduction_map(int threshold, ColourMap map) {
-    for (int v = 0; v < PALETTE_SIZE; ++v) {
-        map[v] = static_cast<uint8_t>(v);  // no tile colour near enough: the pixel keeps v
-        for (int k = 0; k < TILE_COLOUR_COUNT; ++k) {
-            if (colour_distance(Palette[v], Palette[k]) <= threshold) {
-                map[v] = static_cast<uint8_t>(k);
-                break;
-            }
-        }
-    }
-}
-
-void shadow_map(ColourMap map) {
-    for (int v = 0; v < PALETTE_SIZE; ++v) {
-        const Rgb half{static_cast<uint8_t>(Palette[v].red / 2),
-                       static_cast<uint8_t>(Palette[v].green / 2),
-                       static_cast<uint8_t>(Palette[v].blue / 2)};
-        int minimum = 60000;
-        int chosen = 0;
-        for (int k = 0; k < TILE_COLOUR_COUNT; ++k) {
-            const int d = colour_distance(Palette[k], half);
-            if (d < minimum) {  // strictly: the lowest index wins a tie
-                minimum = d;
-                chosen = k;
-            }
-        }
-        map[v] = static_cast<uint8_t>(chosen);
-    }
-}
-
 void remap_bank_colours(int threshold) {
-    ColourMap map;
-    reduction_map(threshold, map);
+    uint8_t map[PALETTE_SIZE];
+    for (int v = 0; v < PALETTE_SIZE; ++v) map[v] = reduced_index(v, threshold);
     const int count = std::min<int>(app::tile_count, app::TILE_CAPACITY);
-    for (int n = 0; n < count; ++n) apply_map(map, app::TileBank[n]);
+    for (int n = 0; n < count; ++n)
+        for (uint8_t& pixel : app::TileBank[n]) pixel = map[pixel];
 }
 
 void optimise_colours() {
@@ -66,14 +63,19 @@ void optimise_colours() {
     gfx::draw_text(252, 221, "최적화정도(1~99)"_johab, 255, 0, frame);
     gfx::present_frame(frame);
     char typed[3] = {};
+    // Esc and an empty Enter give 0: only identical colours merge.
     const int threshold = input::read_number_field(252, 242, typed, 2, 255, 0);
     remap_bank_colours(threshold);
 }
 
 void shadow_tile() {
-    ColourMap map;
-    shadow_map(map);
-    apply_map(map, app::current_tile_pixels());
+    // One tile holds few distinct indices: search only for those.
+    int16_t map[PALETTE_SIZE];
+    std::fill(map, map + PALETTE_SIZE, int16_t{-1});
+    for (uint8_t& pixel : app::TileBank[app::current_tile]) {
+        if (map[pixel] < 0) map[pixel] = shadow_index(pixel);
+        pixel = static_cast<uint8_t>(map[pixel]);
+    }
 }
 
 }  // namespace colour
