@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "app/state.h"
 #include "colour/palette.h"
@@ -44,6 +45,21 @@ uint8_t shadow_index(int v) {
     return static_cast<uint8_t>(chosen);
 }
 
+// Eight pixels per load and store: the lookups of one word are independent
+// of one another, which keeps the loads of the table in flight together.
+void remap_tile(const uint8_t* map, uint8_t* tile) {
+    for (int i = 0; i < app::TILE_SIZE; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, tile + i, 8);
+        const uint64_t mapped =
+            uint64_t{map[word & 0xFF]} | uint64_t{map[(word >> 8) & 0xFF]} << 8 |
+            uint64_t{map[(word >> 16) & 0xFF]} << 16 | uint64_t{map[(word >> 24) & 0xFF]} << 24 |
+            uint64_t{map[(word >> 32) & 0xFF]} << 32 | uint64_t{map[(word >> 40) & 0xFF]} << 40 |
+            uint64_t{map[(word >> 48) & 0xFF]} << 48 | uint64_t{map[word >> 56]} << 56;
+        std::memcpy(tile + i, &mapped, 8);
+    }
+}
+
 }  // namespace
 
 void remap_bank_colours(int threshold) {
@@ -51,7 +67,7 @@ void remap_bank_colours(int threshold) {
     for (int v = 0; v < PALETTE_SIZE; ++v) map[v] = reduced_index(v, threshold);
     const int count = std::min<int>(app::tile_count, app::TILE_CAPACITY);
     for (int n = 0; n < count; ++n)
-        for (uint8_t& pixel : app::TileBank[n]) pixel = map[pixel];
+        remap_tile(map, app::TileBank[n]);
 }
 
 void optimise_colours() {
