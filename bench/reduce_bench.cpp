@@ -3,6 +3,7 @@
 // Argument 0: 132 distinct random tile colours; 1: the supplied STAND.PAL.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -33,15 +34,23 @@ void random_palette(std::mt19937& rng) {
     }
 }
 
-// The search as the command describes it, anew for every pixel.
-void per_pixel_optimise(int threshold) {
+// The search as the command describes it, anew for every pixel, with the
+// system's colour_distance or with the distance written inline (the mapped
+// rewrite inlines it too), so that the gain of the table shows apart from the
+// cost of the call.
+inline int inline_distance(const Rgb& a, const Rgb& b) {
+    return std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
+}
+
+template <int (*Distance)(const Rgb&, const Rgb&)>
+void per_pixel_search(int threshold) {
     for (int n = 0; n < app::tile_count; ++n)
         for (int x = 0; x < 16; ++x)
             for (int y = 0; y < 16; ++y) {
                 uint8_t& pixel = app::TileBank[n][x * 16 + y];
                 const Rgb p = Palette[pixel];
                 for (int k = 0; k < colour::TILE_COLOUR_COUNT; ++k)
-                    if (colour::colour_distance(p, Palette[k]) <= threshold) {
+                    if (Distance(p, Palette[k]) <= threshold) {
                         pixel = static_cast<uint8_t>(k);
                         break;
                     }
@@ -62,7 +71,7 @@ void prepare(int palette_kind) {
         for (uint8_t& p : tile) p = static_cast<uint8_t>(rng() % colour::TILE_COLOUR_COUNT);
     app::tile_count = app::TILE_CAPACITY;
     std::memcpy(app::TileBank, start_bank, sizeof start_bank);
-    per_pixel_optimise(THRESHOLD);
+    per_pixel_search<colour::colour_distance>(THRESHOLD);
     std::memcpy(reference_bank, app::TileBank, sizeof reference_bank);
 }
 
@@ -83,9 +92,11 @@ void rewrite_bank(benchmark::State& state) {
 }
 
 void BM_RemapBankColours(benchmark::State& state) { rewrite_bank<colour::remap_bank_colours>(state); }
-void BM_PerPixelOptimise(benchmark::State& state) { rewrite_bank<per_pixel_optimise>(state); }
+void BM_PerPixelOptimise(benchmark::State& state) { rewrite_bank<per_pixel_search<colour::colour_distance>>(state); }
+void BM_PerPixelOptimiseInline(benchmark::State& state) { rewrite_bank<per_pixel_search<inline_distance>>(state); }
 
 BENCHMARK(BM_RemapBankColours)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PerPixelOptimise)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PerPixelOptimiseInline)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

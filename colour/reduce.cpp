@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/state.h"
@@ -21,10 +22,16 @@ namespace colour {
 
 namespace {
 
+// colour_distance, inlined into the searches below: they make up to 256 x 132
+// comparisons per command.
+inline int distance(const Rgb& a, const Rgb& b) {
+    return std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
+}
+
 // The lowest tile colour within `threshold` of entry v, or v itself.
 uint8_t reduced_index(int v, int threshold) {
     for (int k = 0; k < TILE_COLOUR_COUNT; ++k)
-        if (colour_distance(Palette[v], Palette[k]) <= threshold) return static_cast<uint8_t>(k);
+        if (distance(Palette[v], Palette[k]) <= threshold) return static_cast<uint8_t>(k);
     return static_cast<uint8_t>(v);  // only possible for an interface entry
 }
 
@@ -36,7 +43,7 @@ uint8_t shadow_index(int v) {
     int minimum = 60000;
     int chosen = 0;
     for (int k = 0; k < TILE_COLOUR_COUNT; ++k) {
-        const int d = colour_distance(Palette[k], half);
+        const int d = distance(Palette[k], half);
         if (d < minimum) {
             minimum = d;
             chosen = k;
