@@ -92,10 +92,20 @@ void rewrite_bank(benchmark::State& state) {
 }
 
 void BM_RemapBankColours(benchmark::State& state) { rewrite_bank<colour::remap_bank_colours>(state); }
+// The 256 searches alone: with no tile in use there is nothing to look up.
+void BM_RemapSearchesOnly(benchmark::State& state) {
+    prepare(static_cast<int>(state.range(0)));
+    app::tile_count = 0;
+    for (auto _ : state) {
+        colour::remap_bank_colours(THRESHOLD);
+        benchmark::ClobberMemory();
+    }
+}
 void BM_PerPixelOptimise(benchmark::State& state) { rewrite_bank<per_pixel_search<colour::colour_distance>>(state); }
 void BM_PerPixelOptimiseInline(benchmark::State& state) { rewrite_bank<per_pixel_search<inline_distance>>(state); }
 
 BENCHMARK(BM_RemapBankColours)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RemapSearchesOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PerPixelOptimise)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PerPixelOptimiseInline)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
