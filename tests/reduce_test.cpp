@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "colour/allocate.h"
 #include "colour/palette.h"
 #include "colour/reduce.h"
 #include "gfx/johab.h"
@@ -129,6 +130,20 @@ TEST_F(ReduceTest, TheBoxAsksForTheThresholdAndTheBankFollowsIt) {
     EXPECT_EQ(f[217 * 640 + 250], 77);  // nothing outside the box
     EXPECT_EQ(f[250 * 640 + 380], 0);
     EXPECT_TRUE(harness::region_shows_text(f, 252, 220, 388, 237, 252, 221, "최적화정도(1~99)"_johab, 255));
+    // The field at (252, 242), as the last case left it: a 5, then Esc.
+    EXPECT_TRUE(harness::region_shows_text(f, 252, 242, 259, 256, 252, 242, "5", 255));
+    for (int x = 260; x <= 267; ++x) EXPECT_EQ(f[257 * 640 + x], 255) << x;
+}
+
+TEST_F(ReduceTest, MergedEntriesBecomeFreeForTheNextImport) {
+    set_tile_colours({{7, {10, 20, 30}}, {40, {10, 20, 30}}});
+    app::tile_count = 2;
+    std::memset(app::TileBank[0], 40, app::TILE_SIZE);
+    std::memset(app::TileBank[1], 0, app::TILE_SIZE);
+    colour::remap_bank_colours(0);
+    colour::mark_used_colours();
+    EXPECT_EQ(app::colour_free[40], 1);
+    EXPECT_EQ(app::colour_free[7], 0);
 }
 
 struct ShadowCase {

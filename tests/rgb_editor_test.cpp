@@ -121,6 +121,12 @@ TEST_F(RgbEditorTest, BoxShowsTheCurrentValuesCentredAndTheTitlesInTheEntrysColo
         EXPECT_EQ(f[y * 640 + x], 255) << x << "," << y;
     EXPECT_EQ(f[101 * 640 + 10], 77);  // nothing below or right of the box
     EXPECT_EQ(f[10 * 640 + 321], 77);
+    // The three fields, each left with its caret under its first cell.
+    for (int x = 245; x <= 252; ++x) {
+        EXPECT_EQ(app::FrameBuffer[41 * 640 + x], 251);
+        EXPECT_EQ(app::FrameBuffer[68 * 640 + x], 252);
+        EXPECT_EQ(app::FrameBuffer[94 * 640 + x], 253);
+    }
 }
 
 }  // namespace
