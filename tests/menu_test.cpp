@@ -237,18 +237,32 @@ TEST(Menu, QuitPresentsItsFrameAndEndsTheLoop) {
     }
 }
 
-// Just off the quit button the same press runs another command, and the
-// program goes on until the script ends.
-TEST(Menu, NextToQuitIsNotQuit) {
-    for (auto [x, y] : {std::pair<int16_t, int16_t>{548, 250}, {549, 266}, {600, 266}}) {
+// Which of the two buttons beside a shared edge ran, told by the screen it
+// showed: the help screen pauses three times between its lines, the credits
+// screen once (650 ms each). Neither ends the program.
+TEST(Menu, SharedEdgesByTheScreenTheyOpen) {
+    struct Case {
+        int16_t x, y;
+        uint64_t paused_ms;
+    } cases[] = {
+        {548, 250, 3 * 650},  // left of the quit button: help
+        {500, 265, 3 * 650},  // y = 265 is row 0: help, not credits
+        {500, 266, 650},
+        {549, 266, 650},      // x = 549 below row 0: the left column, credits
+        {549, 289, 650},      // y = 289 is row 1: credits, not save
+        {500, 289, 650},
+    };
+    for (const Case& c : cases) {
         Scripted io;
         io.step(560, 300);
-        io.step(x, y, 0);
-        io.step(x, y, L);
+        io.step(c.x, c.y, 0);
+        io.step(c.x, c.y, L);
+        io.step(c.x, c.y, 0, 2);
+        io.step(460, 240, L);  // any button leaves the screen
         io.step(100, 100, 0, 3);
         harness::run_program(io);
-        EXPECT_EQ(app::running, 1) << x << "," << y;
-        EXPECT_TRUE(ended_by_script(io)) << x << "," << y;
+        EXPECT_EQ(io.slept_ms, c.paused_ms) << c.x << "," << c.y;
+        EXPECT_EQ(app::running, 1) << c.x << "," << c.y;
     }
 }
 
