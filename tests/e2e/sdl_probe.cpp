@@ -1,0 +1,55 @@
+// Drives the SDL2 binding's devices directly, for the window tests: the
+// waits that the plain editor turn never reaches (a key read, a pause, a
+// wait for a button), with what they deliver printed on stdout.
+//
+//   sdl_probe keys N     read N keys, one code per line
+//   sdl_probe read-key   wait for keys for ever
+//   sdl_probe pause      pause 650 ms for ever
+//   sdl_probe buttons    poll the mouse without showing frames (a wait for
+//                        a button) and print "buttons x y" at each change
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "gfx/display.h"
+#include "input/mouse.h"
+#include "platform/devices.h"
+#include "platform/sdl/sdl_binding.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: sdl_probe keys N | read-key | pause | buttons\n");
+        return 2;
+    }
+    platform::sdl::install_sdl_binding();
+    gfx::init_svga();
+    input::mouse_allocate_cursor_store();
+    input::mouse_init();
+    static uint8_t frame[640 * 480];
+    gfx::present_frame(frame);
+    std::printf("ready\n");
+    std::fflush(stdout);
+
+    if (std::strcmp(argv[1], "keys") == 0 && argc > 2) {
+        for (int n = std::atoi(argv[2]); n > 0; --n) {
+            std::printf("%d\n", platform::console().read_key());
+            std::fflush(stdout);
+        }
+    } else if (std::strcmp(argv[1], "read-key") == 0) {
+        for (;;) platform::console().read_key();
+    } else if (std::strcmp(argv[1], "pause") == 0) {
+        for (;;) platform::clock().pause_ms(650);
+    } else if (std::strcmp(argv[1], "buttons") == 0) {
+        uint16_t last_b = 0xFFFF, last_x = 0, last_y = 0;
+        for (;;) {
+            uint16_t b, x, y;
+            platform::mouse().query(b, x, y);
+            if (b != last_b || x != last_x || y != last_y) {
+                std::printf("%u %u %u\n", b, x, y);
+                std::fflush(stdout);
+                last_b = b, last_x = x, last_y = y;
+            }
+        }
+    }
+    platform::end_program(0);
+}
