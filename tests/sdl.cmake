@@ -7,9 +7,9 @@ add_executable(sdl_probe ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sdl_probe.cpp)
 target_link_libraries(sdl_probe PRIVATE tilesmith_sdl)
 add_executable(close_window ${CMAKE_CURRENT_SOURCE_DIR}/e2e/close_window.cpp)
 target_link_libraries(close_window PRIVATE X11::X11)
-add_executable(cursor_check ${CMAKE_CURRENT_SOURCE_DIR}/e2e/cursor_check.cpp)
-target_link_libraries(cursor_check PRIVATE tilesmith_core)
-set_target_properties(sdl_probe close_window cursor_check PROPERTIES
+add_executable(screen_check ${CMAKE_CURRENT_SOURCE_DIR}/e2e/screen_check.cpp)
+target_link_libraries(screen_check PRIVATE tilesmith_core)
+set_target_properties(sdl_probe close_window screen_check PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${E2E_TOOL_DIR})
 
 function(add_window_test name script)
@@ -26,3 +26,5 @@ add_window_test(window_close sdl_close.sh)
 add_window_test(window_no_display sdl_no_display.sh)
 add_window_test(window_keys sdl_keys.sh)
 add_window_test(window_buttons sdl_buttons.sh)
+add_window_test(window_frames_scale_1 sdl_frames.sh 1)
+add_window_test(window_frames_scale_2 sdl_frames.sh 2)

@@ -25,7 +25,7 @@ expect_cursor() {
   local i
   for ((i = 0; i < 30; i++)); do
     import -window root -depth 8 "$shot"
-    "$E2E_TOOL_DIR/cursor_check" "$shot" STAND.PAL "$1" "$2" "$scale" >"$shot.why" && return 0
+    "$E2E_TOOL_DIR/screen_check" cursor "$shot" STAND.PAL "$1" "$2" "$scale" >"$shot.why" && return 0
     sleep 0.05
   done
   cat "$shot.why" >&2

@@ -7,14 +7,18 @@
 //   sdl_probe pause      pause 650 ms for ever
 //   sdl_probe buttons    poll the mouse without showing frames (a wait for
 //                        a button) and print "buttons x y" at each change
+//   sdl_probe frames     show the frames of test_frames.h over STAND.PAL,
+//                        printing "frame K" once each is shown, a key apart
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "colour/palette.h"
 #include "gfx/display.h"
 #include "input/mouse.h"
 #include "platform/devices.h"
 #include "platform/sdl/sdl_binding.h"
+#include "test_frames.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -39,6 +43,21 @@ int main(int argc, char** argv) {
         for (;;) platform::console().read_key();
     } else if (std::strcmp(argv[1], "pause") == 0) {
         for (;;) platform::clock().pause_ms(650);
+    } else if (std::strcmp(argv[1], "frames") == 0) {
+        colour::load_palette_file("STAND.PAL", colour::Palette);
+        colour::set_palette(colour::Palette);
+        for (int k = 0; k < test_frames::COUNT; ++k) {
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x) frame[y * 640 + x] = test_frames::pixel(k, x, y);
+            if (k == 2) {
+                platform::dac().write_index(0);
+                for (uint8_t v : test_frames::FRAME2_ENTRY0) platform::dac().write_data(v);
+            }
+            gfx::present_frame(frame);
+            std::printf("frame %d\n", k);
+            std::fflush(stdout);
+            platform::console().read_key();
+        }
     } else if (std::strcmp(argv[1], "buttons") == 0) {
         uint16_t last_b = 0xFFFF, last_x = 0, last_y = 0;
         for (;;) {
