@@ -337,12 +337,16 @@ public:
 
     void query(uint16_t& buttons, uint16_t& cx, uint16_t& dx) override {
         if (window_ && queries_since_frame_ >= QUERIES_BEFORE_WAIT) {
+            // A wait that times out has pumped and found nothing.
             SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, WAIT_POLL_MS)) handle(e);
+            if (SDL_WaitEventTimeout(&e, WAIT_POLL_MS)) {
+                handle(e);
+                pump();
+            }
         } else {
             ++queries_since_frame_;
+            pump();
         }
-        pump();
         buttons = buttons_;
         cx = static_cast<uint16_t>(driver_x_);
         dx = static_cast<uint16_t>(driver_y_);

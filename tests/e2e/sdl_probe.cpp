@@ -7,6 +7,9 @@
 //   sdl_probe pause      pause 650 ms for ever
 //   sdl_probe buttons    poll the mouse without showing frames (a wait for
 //                        a button) and print "buttons x y" at each change
+//   sdl_probe turns      editor-like turns for ever: a full frame composed
+//                        with a 16-row band that changes colour every turn
+//                        (like the credits line), the cursor, present, retrace
 //   sdl_probe frames     show the frames of test_frames.h over STAND.PAL,
 //                        printing "frame K" once each is shown, a key apart
 #include <cstdio>
@@ -43,6 +46,19 @@ int main(int argc, char** argv) {
         for (;;) platform::console().read_key();
     } else if (std::strcmp(argv[1], "pause") == 0) {
         for (;;) platform::clock().pause_ms(650);
+    } else if (std::strcmp(argv[1], "turns") == 0) {
+        colour::load_palette_file("STAND.PAL", colour::Palette);
+        colour::set_palette(colour::Palette);
+        static uint8_t background[640 * 480];
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) background[y * 640 + x] = test_frames::pixel(0, x, y);
+        for (unsigned turn = 0;; ++turn) {
+            std::memcpy(frame, background, sizeof frame);
+            std::memset(frame + 440 * 640, static_cast<int>(turn & 0xFF), 16 * 640);
+            input::draw_mouse_cursor(frame);
+            gfx::present_frame(frame);
+            gfx::wait_vertical_retrace();
+        }
     } else if (std::strcmp(argv[1], "frames") == 0) {
         colour::load_palette_file("STAND.PAL", colour::Palette);
         colour::set_palette(colour::Palette);
