@@ -92,6 +92,8 @@ constexpr int QUERIES_BEFORE_WAIT = 8;
 constexpr int WAIT_POLL_MS = 4;
 // The BIOS keyboard buffer holds 15 keystrokes; further ones are dropped.
 constexpr size_t KEY_BUFFER_SIZE = 15;
+// Tries to open a display that is named but busy; 200 ms in all.
+constexpr int INIT_ATTEMPTS = 5;
 // A keystroke of an extended key: 0, then its scan code.
 constexpr int EXTENDED = 0x100;
 
@@ -268,6 +270,16 @@ public:
     uint16_t set_mode(uint16_t mode) override {
         if (mode != MODE_640x480x256) return VBE_FAILED;
         if (window_) return VBE_OK;
+        if (hidden_window_) {
+            // Back from text mode: the same window again, cleared.
+            window_ = hidden_window_;
+            hidden_window_ = nullptr;
+            SDL_ShowWindow(window_);
+            std::fill(video_memory_.begin(), video_memory_.end(), 0);
+            full_redraw_ = true;
+            present();
+            return VBE_OK;
+        }
         return open_window() ? VBE_OK : VBE_FAILED;
     }
 
@@ -292,7 +304,7 @@ public:
         present();
     }
 
-    void text_mode() override { close_window(); }
+    void text_mode() override { hide_window(); }
 
     // --- DAC ---
 
@@ -427,8 +439,14 @@ public:
 
     // --- system ---
 
+    // The window goes with the process: the X server destroys it when the
+    // connection closes. Tearing SDL down here (SDL_DestroyWindow, SDL_Quit)
+    // would race SDL's own wake-up message, sent over its second X connection
+    // to the window while a wait dispatched the last event: when the server
+    // handles it after the window is gone, Xlib reports BadWindow at
+    // SDL_Quit, prints it and ends the process with status 1.
     [[noreturn]] void end_program(int status) override {
-        close_window();
+        hide_window();
         std::fflush(stdout);
         std::exit(status);
     }
@@ -440,11 +458,7 @@ private:
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         QuietStderr quiet;
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-        if (!shows_on_a_display()) {
-            SDL_Quit();
-            return false;
-        }
+        if (!init_video()) return false;
 
         SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
@@ -478,6 +492,21 @@ private:
         return true;
     }
 
+    // A busy X server may refuse a connection for a moment (its queue of
+    // connections full: EAGAIN), and SDL then falls back to a driver that
+    // shows nothing. So a display that is named gets a few more tries.
+    static bool init_video() {
+        const bool named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+        for (int attempt = 1;; ++attempt) {
+            if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+                if (shows_on_a_display()) return true;
+                SDL_Quit();
+            }
+            if (!named || attempt == INIT_ATTEMPTS) return false;
+            SDL_Delay(static_cast<Uint32>(20 * attempt));
+        }
+    }
+
     // With no display to open, SDL falls back to drivers that draw into
     // memory only; they count as no display unless asked for by name
     // (SDL_VIDEODRIVER).
@@ -489,13 +518,15 @@ private:
         return asked && std::strstr(asked, driver);
     }
 
-    void close_window() {
+    // Text mode: the window is hidden and the console is the terminal again.
+    // It is kept, not destroyed, for the reason given at end_program.
+    void hide_window() {
         if (!window_) return;
         if (buttons_) SDL_CaptureMouse(SDL_FALSE);
-        SDL_DestroyWindow(window_);
+        buttons_ = 0;
+        SDL_HideWindow(window_);
+        hidden_window_ = window_;
         window_ = nullptr;
-        surface_ = nullptr;
-        SDL_Quit();
     }
 
     void pump() {
@@ -746,7 +777,8 @@ private:
     }
 
     // Video adapter and presenter.
-    SDL_Window* window_ = nullptr;
+    SDL_Window* window_ = nullptr;         // shown: graphics mode
+    SDL_Window* hidden_window_ = nullptr;  // after text mode
     SDL_Surface* surface_ = nullptr;
     int surface_w_ = 0, surface_h_ = 0;
     Layout layout_;

@@ -43,8 +43,13 @@ point_at() {
   expect_cursor $((image_x + $1 * scale)) $((image_y + $2 * scale))
 }
 
-# Start-up warped the OS pointer to the centre of pixel (320, 240).
-eval "$(xdotool getmouselocation --shell)"
+# Start-up warps the OS pointer to the centre of pixel (320, 240), just
+# after the window opens.
+for ((i = 0; i < 100; i++)); do
+  eval "$(xdotool getmouselocation --shell)"
+  [ "$X" -eq $((image_x + 320 * scale + scale / 2)) ] && [ "$Y" -eq $((image_y + 240 * scale + scale / 2)) ] && break
+  sleep 0.02
+done
 [ "$X" -eq $((image_x + 320 * scale + scale / 2)) ] && [ "$Y" -eq $((image_y + 240 * scale + scale / 2)) ] ||
   fail "pointer at ($X, $Y) after start-up, expected pixel (320, 240) of the image"
 expect_cursor $((image_x + 320 * scale)) $((image_y + 240 * scale))

@@ -6,6 +6,7 @@
 #   start_xvfb 1024x768x24
 #   launch ./tilesmith            # sets EDITOR_PID, WINDOW, WIN_X, WIN_Y, WIN_W, WIN_H
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+E2E_TOOL_DIR="${E2E_TOOL_DIR:-$E2E_BUILD_DIR/e2e}"
 
 WINDOW=""
 WIN_X=0 WIN_Y=0 WIN_W=0 WIN_H=0
@@ -19,7 +20,11 @@ launch() {
   for ((i = 0; i < 200; i++)); do
     WINDOW=$(xdotool search --onlyvisible --pid "$EDITOR_PID" --name '^tilesmith$' 2>/dev/null | head -1) || true
     [ -n "$WINDOW" ] && break
-    kill -0 "$EDITOR_PID" 2>/dev/null || fail "$1 ended before its window opened"
+    if ! kill -0 "$EDITOR_PID" 2>/dev/null; then
+      local status=0
+      wait "$EDITOR_PID" || status=$?
+      fail "$1 ended with status $status before its window opened"
+    fi
     sleep 0.05
   done
   [ -n "$WINDOW" ] || fail "no window titled tilesmith within 10 s"
