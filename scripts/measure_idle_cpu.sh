@@ -6,15 +6,17 @@
 #   idle     the editor (build/tilesmith) standing idle
 #   band     editor-like turns that compose the whole frame and change a
 #            16-row band every turn, as the credits line will (sdl_probe turns)
+#   nested   the same turns without the retrace wait, as the editor's nested
+#            loops (menu, drags) run: only the frame pacing holds them back
 #   wait     a wait for a button: mouse queries without frames (sdl_probe buttons)
 #
-#   scripts/measure_idle_cpu.sh [runs, default 3] [seconds, default 10] [loads, default "idle band wait"]
+#   scripts/measure_idle_cpu.sh [runs, default 3] [seconds, default 10] [loads, default "idle band nested wait"]
 # Prints every run and the median per load and scale. Needs a built build/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 runs=${1:-3}
 seconds=${2:-10}
-loads=${3:-idle band wait}
+loads=${3:-idle band nested wait}
 hz=$(getconf CLK_TCK)
 source "$here/tests/e2e/window_lib.sh"
 cd "$here/build"
@@ -30,6 +32,7 @@ for load in $loads; do
   case $load in
     idle) program=(./tilesmith) ;;
     band) program=(e2e/sdl_probe turns) ;;
+    nested) program=(e2e/sdl_probe nested) ;;
     wait) program=(e2e/sdl_probe buttons) ;;
     *) fail "unknown load $load" ;;
   esac

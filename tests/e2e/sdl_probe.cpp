@@ -10,6 +10,8 @@
 //   sdl_probe turns      editor-like turns for ever: a full frame composed
 //                        with a 16-row band that changes colour every turn
 //                        (like the credits line), the cursor, present, retrace
+//   sdl_probe nested     the same turns without the retrace wait, as the
+//                        editor's nested loops (menu, drags) run
 //   sdl_probe frames     show the frames of test_frames.h over STAND.PAL,
 //                        printing "frame K" once each is shown, a key apart
 #include <cstdio>
@@ -46,7 +48,8 @@ int main(int argc, char** argv) {
         for (;;) platform::console().read_key();
     } else if (std::strcmp(argv[1], "pause") == 0) {
         for (;;) platform::clock().pause_ms(650);
-    } else if (std::strcmp(argv[1], "turns") == 0) {
+    } else if (std::strcmp(argv[1], "turns") == 0 || std::strcmp(argv[1], "nested") == 0) {
+        const bool retrace = std::strcmp(argv[1], "turns") == 0;
         colour::load_palette_file("STAND.PAL", colour::Palette);
         colour::set_palette(colour::Palette);
         static uint8_t background[640 * 480];
@@ -57,7 +60,7 @@ int main(int argc, char** argv) {
             std::memset(frame + 440 * 640, static_cast<int>(turn & 0xFF), 16 * 640);
             input::draw_mouse_cursor(frame);
             gfx::present_frame(frame);
-            gfx::wait_vertical_retrace();
+            if (retrace) gfx::wait_vertical_retrace();
         }
     } else if (std::strcmp(argv[1], "frames") == 0) {
         colour::load_palette_file("STAND.PAL", colour::Palette);
