@@ -20,16 +20,28 @@ void editor_turn_without_retrace() {
     gfx::present_frame(app::FrameBuffer);
 }
 
+// Set up once, as the program does at start-up: where the images and video
+// memory land decides a good part of the cost of the whole-frame copies
+// (buffers from fresh mappings, as a program's first allocations are, make
+// the turn about twice as fast as buffers reused from the heap).
+platform::scripted::Scripted& bench_devices() {
+    static platform::scripted::Scripted* io = [] {
+        auto* d = new platform::scripted::Scripted;
+        // The pointer rests on the canvas with no button down, for ever.
+        d->generator = [](platform::scripted::Step& s) {
+            s.x = 300;
+            s.y = 200;
+            return true;
+        };
+        harness::start_without_running(*d);
+        for (int p = 0; p < 256; ++p) app::TileBank[0][p] = static_cast<uint8_t>(p % 132);
+        return d;
+    }();
+    return *io;
+}
+
 void BM_EditorTurn(benchmark::State& state) {
-    platform::scripted::Scripted io;
-    // The pointer rests on the canvas with no button down, for ever.
-    io.generator = [](platform::scripted::Step& s) {
-        s.x = 300;
-        s.y = 200;
-        return true;
-    };
-    harness::start_without_running(io);
-    for (int p = 0; p < 256; ++p) app::TileBank[0][p] = static_cast<uint8_t>(p % 132);
+    platform::scripted::Scripted& io = bench_devices();
     for (auto _ : state) {
         editor_turn_without_retrace();
         benchmark::DoNotOptimize(io.video_memory.data());
