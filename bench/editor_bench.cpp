@@ -20,7 +20,7 @@ void editor_turn_without_retrace() {
     gfx::present_frame(app::FrameBuffer);
 }
 
-// Set up once, as the program does at start-up: where the images and video
+
 // memory land decides a good part of the cost of the whole-frame copies
 // (buffers from fresh mappings, as a program's first allocations are, make
 // the turn about twice as fast as buffers reused from the heap).
