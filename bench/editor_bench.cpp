@@ -20,10 +20,10 @@ void editor_turn_without_retrace() {
     gfx::present_frame(app::FrameBuffer);
 }
 
-
-// memory land decides a good part of the cost of the whole-frame copies
-// (buffers from fresh mappings, as a program's first allocations are, make
-// the turn about twice as fast as buffers reused from the heap).
+// Set up once, as the program does at start-up. Where the images and video
+// memory land matters: buffers from fresh mappings, as a program's first
+// large allocations are, made the turn two to three times as fast here as
+// buffers reused from the heap after an earlier setup was freed.
 platform::scripted::Scripted& bench_devices() {
     static platform::scripted::Scripted* io = [] {
         auto* d = new platform::scripted::Scripted;
