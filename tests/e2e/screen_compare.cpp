@@ -3,8 +3,9 @@
 // (indexed PNG of tests/golden/): the image at (X, Y) on the screen, each of
 // its pixels a SCALE x SCALE block, must show every pixel of the golden frame
 // in the golden's colour. The one exception is the credits line, whose colour
-// is drawn at random every turn: its glyph pixels must all show one colour,
-// whichever it is, and the pixels around them the golden's. Screens without
+// is drawn at random every turn: those of its glyph pixels that do not show
+// the golden's colour must all show one colour, whichever it is (what a box
+// draws over the line is compared as everywhere else). Screens without
 // the credits line (help, browser, a picture) are compared with `plain`:
 // every pixel exactly.
 //   screen_compare SHOT.ppm GOLDEN.png X Y SCALE [plain] [SEEN.png DIFF.png]
@@ -13,9 +14,10 @@
 //     dim grey, every differing pixel bright red.
 //   screen_compare capture SHOT.ppm OUT.png X Y SCALE [plain]
 //     Writes the image seen as a golden frame: an indexed PNG of its colours
-//     in the order they first occur. Unless `plain`, the credits line's glyph
-//     pixels take the colour of the pixel left of the line, so that the file
-//     does not depend on the turn it was taken in.
+//     in the order they first occur. Unless `plain`, the glyph pixels of the
+//     credits line that show the colour most of them share take the colour
+//     of the pixel left of the line, so that the file does not depend on the
+//     turn it was taken in.
 // Run in the build directory (it draws the credits line with the fonts there).
 // Exits 0 when the screen matches (or was captured); 1 when it differs; 2
 // when an input cannot be used.
@@ -137,9 +139,16 @@ int main(int argc, char** argv) {
     if (capture) {
         image::Indexed out;
         if (!seen_image(window, out)) return 2;
+        int votes[256] = {};
+        for (int i = 0; i < gfx::SCREEN_SIZE; ++i)
+            if (credits[i]) ++votes[out.pixels[i]];
+        int line = 0;
+        for (int k = 1; k < 256; ++k)
+            if (votes[k] > votes[line]) line = k;
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x)
-                if (credits[y * 640 + x]) out.pixels[y * 640 + x] = out.pixels[y * 640 + CREDITS_X - 1];
+                if (credits[y * 640 + x] && out.pixels[y * 640 + x] == line)
+                    out.pixels[y * 640 + x] = out.pixels[y * 640 + CREDITS_X - 1];
         if (!image::write_png(argv[first + 1], out))
             return std::fprintf(stderr, "cannot write %s\n", argv[first + 1]), 2;
         return 0;
@@ -156,7 +165,7 @@ int main(int argc, char** argv) {
         for (int x = 0; x < 640; ++x) {
             const bool glyph = credits[y * 640 + x] != 0;
             const unsigned char* want = &golden.palette[golden.pixels[y * 640 + x] * 3];
-            if (glyph) {
+            if (glyph && !same(window.at(x, y), want)) {
                 if (!credits_colour) credits_colour = window.at(x, y);
                 want = credits_colour;
             }

@@ -100,11 +100,12 @@ point() {
   let_run
 }
 
-# press X Y [BUTTON]: a click held until the editor has seen it, as a hand
-# holds a button for a few frames.
+# press X Y [BUTTON]: the pointer moved there and seen, then a click held
+# until the editor has seen it, as a hand holds a button for a few frames.
 press() {
   local button=${3:-1}
-  xdotool mousemove $((WIN_X + $1 * SCALE)) $((WIN_Y + $2 * SCALE)) mousedown "$button"
+  point "$1" "$2"
+  xdotool mousedown "$button"
   let_run
   xdotool mouseup "$button"
   let_run
@@ -113,7 +114,8 @@ press() {
 # drag X1 Y1 X2 Y2 [BUTTON]: press on the first point, move, release on the second.
 drag() {
   local button=${5:-1}
-  xdotool mousemove $((WIN_X + $1 * SCALE)) $((WIN_Y + $2 * SCALE)) mousedown "$button"
+  point "$1" "$2"
+  xdotool mousedown "$button"
   let_run
   xdotool mousemove $((WIN_X + $3 * SCALE)) $((WIN_Y + $4 * SCALE))
   let_run
@@ -207,7 +209,8 @@ wait_file() {
 
 # quit_editor: "끝내기" in the menu ends the program with status 0.
 quit_editor() {
-  xdotool mousemove $((WIN_X + 594 * SCALE)) $((WIN_Y + 253 * SCALE)) mousedown 1
+  point 594 253
+  xdotool mousedown 1
   wait_exit "$EDITOR_PID" 5 || fail "the editor still runs 5 s after the quit button"
   xdotool mouseup 1
   EDITOR_PID=""

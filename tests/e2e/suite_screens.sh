@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# One editor session through the screens and colour commands of the menu:
+# help (ended with the right button) and credits (left), RGBEDIT on the left
+# and on the right colour with typed numbers, RGB optimisation with its
+# threshold box, shadow, and new work, which brings back the standard
+# colours, an empty tile and the point tool.
+source "$(dirname "$0")/suite_lib.sh"
+RIGHT=3
+# Menu buttons, at the middle of their labels.
+HELP="504 253" CREDITS="504 277" NEW_WORK="594 277" OPTIMISE="594 373" SHADOW="504 421" RGBEDIT="594 445"
+
+start_session
+expect editor_first_screen
+
+step "help screen, all four lines; the right button ends it"
+menu $HELP
+expect suite_screens_help plain
+press 460 240 $RIGHT
+expect suite_screens_after_help
+
+step "credits screen; the left button ends it"
+menu $CREDITS
+expect suite_screens_credits plain
+press 460 240
+expect suite_screens_after_help
+
+# The tile for the colour commands: colours 1, 2, 3, 14 in row 0, 27 and
+# 100 in row 2, the left colour 27 and the right 100.
+step "paint colours 1, 2, 3, 14, 27 and 100"
+column=0
+for colour in 1 2 3 14; do
+  press "$(swatch_x $colour)" "$(swatch_y $colour)"
+  press "$(cell_x $column)" "$(cell_y 0)"
+  column=$((column + 1))
+done
+press "$(swatch_x 27)" "$(swatch_y 27)"
+press "$(swatch_x 100)" "$(swatch_y 100)" $RIGHT
+press "$(cell_x 0)" "$(cell_y 2)"
+press "$(cell_x 1)" "$(cell_y 2)" $RIGHT
+expect suite_screens_painted
+
+step "RGBEDIT with the left button: 100, nothing, 7 typed for colour 27"
+menu $RGBEDIT
+type_keys 100 Return
+type_keys "" Return
+type_keys 7
+expect suite_screens_rgbedit_left_typed
+type_keys "" Return
+expect suite_screens_rgbedit_left_done
+
+step "RGBEDIT with the right button: 300, 0, 999 typed for colour 100"
+menu $RGBEDIT $RIGHT
+type_keys 300 Return
+type_keys 0 Return
+type_keys 999
+expect suite_screens_rgbedit_right_typed
+type_keys "" Return
+expect suite_screens_rgbedit_right_done
+
+step "RGB optimisation: threshold box, 25 typed; 2 becomes 1, 3 becomes 2"
+menu $OPTIMISE
+type_keys 25
+expect suite_screens_threshold_typed
+type_keys "" Return
+point 300 460
+expect suite_screens_optimised
+
+step "shadow of the tile"
+menu $SHADOW
+point 300 460
+expect suite_screens_shadowed
+
+step "new work after a tool change: standard colours, empty tile, point tool"
+press 500 236  # the mode button: line
+menu $NEW_WORK
+point 320 240  # where the pointer starts: the screen is the first one again
+expect editor_first_screen
+
+step "quit"
+quit_editor
+echo "screens: every step showed its golden frame; quit ended with status 0"
