@@ -139,7 +139,9 @@ std::string index_ranges(const std::vector<int>& indices) {
 int info(const Arguments& a) {
     expect_operands(a, 1, "info");
     reject(a.layout_given, "--columns/--spacing/--margin", "info");
-    reject(a.tsx || a.palette_from || a.apply, "this option", "info");
+    reject(a.tsx.has_value(), "--tsx", "info");
+    reject(a.palette_from.has_value(), "--palette-from", "info");
+    reject(a.apply.has_value(), "--apply", "info");
     const std::string& work = a.operands[0];
     app::reset_state();
     load_work(work);
@@ -219,7 +221,8 @@ bool same_path(const std::string& a, const std::string& b) {
 
 int export_sheet(const Arguments& a) {
     expect_operands(a, 2, "export");
-    reject(a.palette_from || a.apply, "this option", "export");
+    reject(a.palette_from.has_value(), "--palette-from", "export");
+    reject(a.apply.has_value(), "--apply", "export");
     const std::string& work = a.operands[0];
     const std::string& sheet = a.operands[1];
     if (a.tsx && same_path(*a.tsx, sheet)) usage_error("the sheet and the tileset must be different files");
@@ -254,7 +257,8 @@ int export_sheet(const Arguments& a) {
 
 int import_sheet_command(const Arguments& a) {
     expect_operands(a, 2, "import");
-    reject(a.tsx || a.apply, "this option", "import");
+    reject(a.tsx.has_value(), "--tsx", "import");
+    reject(a.apply.has_value(), "--apply", "import");
     const std::string& sheet_path = a.operands[0];
     const std::string& work = a.operands[1];
 
@@ -287,7 +291,8 @@ int import_sheet_command(const Arguments& a) {
 int palette_command(const Arguments& a) {
     expect_operands(a, a.apply ? 1 : 2, "palette");
     reject(a.layout_given, "--columns/--spacing/--margin", "palette");
-    reject(a.tsx || a.palette_from, "this option", "palette");
+    reject(a.tsx.has_value(), "--tsx", "palette");
+    reject(a.palette_from.has_value(), "--palette-from", "palette");
     app::reset_state();
     if (!a.apply) {
         const std::string& work = a.operands[0];

@@ -40,7 +40,7 @@ Grid sheet_grid(uint32_t width, uint32_t height, const Layout& layout) {
         refuse("a sheet of " + std::to_string(width) + " x " + std::to_string(height) +
                " pixels is not a whole number of 16 x 16 tiles with " + layout_text);
     if (layout.columns_given && columns != layout.columns)
-        refuse("the sheet is " + std::to_string(columns) + " tiles wide with " + layout_text + ", not " +
+        refuse("the sheet is " + std::to_string(columns) + (columns == 1 ? " tile" : " tiles") + " wide with " + layout_text + ", not " +
                std::to_string(layout.columns) + " as --columns says");
     Grid grid;
     grid.columns = int(columns);

@@ -111,7 +111,8 @@ Sheet decode_png(const uint8_t* data, size_t size, const std::string& name, cons
     guard.end = png_create_info_struct(guard.png);
     if (!guard.info || !guard.end) refuse(name + ": out of memory");
     png_set_read_fn(guard.png, &source, read_bytes);
-    png_set_user_limits(guard.png, MAX_SHEET_SIDE, MAX_SHEET_SIDE);
+    // The size is checked below, with a message of our own.
+    png_set_user_limits(guard.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_chunk_malloc_max(guard.png, 8u << 20);
     // Ancillary chunks with a bad CRC are skipped, as viewers do.
     png_set_crc_action(guard.png, PNG_CRC_DEFAULT, PNG_CRC_QUIET_USE);
