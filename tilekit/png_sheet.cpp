@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "tilekit/refusal.h"
@@ -35,6 +36,17 @@ void read_bytes(png_structp png, png_bytep out, png_size_t length) {
     std::memcpy(out, source->data + source->at, length);
     source->at += length;
 }
+
+// No single allocation of the decoder needs more than this (a row of the widest
+// sheet at 16 bits per channel is 512 KB); a chunk that announces more is
+// refused before anything is taken for it.
+constexpr png_alloc_size_t MAX_DECODER_ALLOCATION = 4u << 20;
+
+png_voidp bounded_malloc(png_structp, png_alloc_size_t size) {
+    return size > MAX_DECODER_ALLOCATION ? nullptr : std::malloc(size);
+}
+
+void plain_free(png_structp, png_voidp p) { std::free(p); }
 
 struct ReadGuard {
     png_structp png = nullptr;
@@ -105,7 +117,8 @@ Sheet decode_png(const uint8_t* data, size_t size, const std::string& name, cons
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) refuse(name + ": not a PNG file");
     ReadSource source{data, size, 0, {}};
     ReadGuard guard;
-    guard.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, on_error, on_warning);
+    guard.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &source, on_error, on_warning, nullptr,
+                                         bounded_malloc, plain_free);
     if (!guard.png) refuse(name + ": out of memory");
     guard.info = png_create_info_struct(guard.png);
     guard.end = png_create_info_struct(guard.png);
@@ -113,7 +126,7 @@ Sheet decode_png(const uint8_t* data, size_t size, const std::string& name, cons
     png_set_read_fn(guard.png, &source, read_bytes);
     // The size is checked below, with a message of our own.
     png_set_user_limits(guard.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-    png_set_chunk_malloc_max(guard.png, 8u << 20);
+    png_set_chunk_malloc_max(guard.png, MAX_DECODER_ALLOCATION);
     // Ancillary chunks with a bad CRC are skipped, as viewers do.
     png_set_crc_action(guard.png, PNG_CRC_DEFAULT, PNG_CRC_QUIET_USE);
     auto failed = [&] { return Refusal(name + ": not a valid PNG (" + source.message + ")"); };

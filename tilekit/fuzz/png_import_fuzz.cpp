@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     layout.margin = (data[0] >> 2) & 3;
     try {
         const tilekit::Sheet sheet = tilekit::decode_png(data + 1, size - 1, "fuzz", [&](uint32_t w, uint32_t h) {
-            tilekit::sheet_grid(w, h, layout);
+            // Sheets of many empty cells are valid but only cost memory here.
+            if (tilekit::sheet_grid(w, h, layout).cells() > 4 * FUZZ_MAX_TILES) throw tilekit::Refusal("large");
         });
         app::reset_state();
         for (int i = 0; i < app::TILE_COLOUR_COUNT; ++i)
