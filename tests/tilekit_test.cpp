@@ -397,6 +397,7 @@ TEST_P(Refusals, GiveTheirMessageAndStatusOneAndWriteNothing) {
     harness::write_file(dir + "/w.pal", work);
     fs::create_hard_link(dir + "/w.til", dir + "/link.til");
     fs::create_hard_link(dir + "/w.til", dir + "/same.gpl");
+    fs::create_directory(dir + "/maps.gpl");
     harness::write_file(dir + "/one.png", opaque);
     const auto before = names_in(dir);
 
@@ -437,7 +438,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"import_over_sheet", "import odd.png odd.png", "is the input odd.png"},
         Refused{"apply_to_itself", "palette --apply w.pal w.pal", "is the input w.pal"},
         Refused{"palette_out_over_input", "palette w.til same.gpl", "is the input w.til"},
-        Refused{"not_a_file", "info .", "not a regular file"}),
+        Refused{"not_a_file", "info .", "not a regular file"},
+        Refused{"no_such_directory", "export w.til missing/s.png", "missing/s.png: cannot create a new file beside it"},
+        Refused{"output_is_directory", "palette w.til maps.gpl", "maps.gpl: exists and is not a regular file"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct Misuse {
@@ -589,6 +592,24 @@ TEST_P(PaletteFormats, WriteTheTileColoursAndApplyThemBack) {
 
 INSTANTIATE_TEST_SUITE_P(Tilekit, PaletteFormats, ::testing::Values("gpl", "pal", "hex", "act"),
                          [](const auto& p) { return std::string(p.param); });
+
+TEST(TilekitPalette, ApplyRewritesTheFileALinkPointsToAndKeepsItsMode) {
+    const std::string dir = fresh_dir();
+    const Bytes work = make_work(2, 8), colours = make_work(1, 9);
+    harness::write_file(dir + "/real.til", work);
+    harness::write_file(dir + "/c.til", colours);
+    fs::permissions(dir + "/real.til", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real.til", dir + "/link.til");
+    ASSERT_EQ(tilekit(dir, "palette c.til c.hex").status, 0);
+    const Outcome run = tilekit(dir, "palette --apply c.hex link.til");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_symlink(dir + "/link.til"));
+    Bytes expected = work;
+    std::copy(colours.begin() + 42, colours.begin() + 438, expected.begin() + 42);
+    EXPECT_EQ(harness::read_file(dir + "/real.til"), expected);
+    EXPECT_EQ(fs::status(dir + "/real.til").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
 
 TEST(TilekitPalette, ShorterFilesOfOtherToolsReplaceTheFirstEntriesOnly) {
     const std::string dir = fresh_dir();

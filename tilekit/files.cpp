@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "tilekit/refusal.h"
@@ -79,16 +81,29 @@ void Inputs::check_output(const std::string& path) const {
 PendingOutput::PendingOutput(const std::string& target, const std::vector<uint8_t>& bytes)
     : target_(target) {
     struct stat st;
-    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        refuse(target + ": exists and is not a regular file");
-    std::string pattern = directory_of(target) + "/." + base_name(target) + ".XXXXXX";
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) refuse(target + ": exists and is not a regular file");
+    // A link stays a link: the file it points to is the one replaced.
+    struct stat link;
+    if (exists && ::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* real = ::realpath(target.c_str(), nullptr);
+        if (!real) refuse(target + ": cannot follow the link: " + why());
+        target_ = real;
+        std::free(real);
+    }
+    std::string pattern = directory_of(target_) + "/." + base_name(target_) + ".XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) refuse(target + ": cannot create a new file beside it: " + why());
     temp_ = pattern;
-    // mkostemp makes the file 0600; an output is an ordinary file of the user.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
+    // mkostemp makes the file 0600: a replaced file keeps its mode, a new one
+    // is an ordinary file of the user.
+    mode_t mode = st.st_mode & 07777;
+    if (!exists) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    bool ok = ::fchmod(fd, mode) == 0;
     size_t put = 0;
     while (ok && put < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
