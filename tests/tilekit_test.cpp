@@ -299,6 +299,15 @@ TEST_P(TrueColour, ImportTakesEachPieceThroughTheEditorsAllocation) {
     EXPECT_NE(run.out.find("6 tiles, colours allocated"), std::string::npos) << run.out;
 
     const Allocation expected = allocate_directly(sheet.pieces, start);
+    long approximated = 0;
+    for (size_t t = 0; t < sheet.pieces.size(); ++t)
+        for (int p = 0; p < 256; ++p) {
+            const colour::Rgb got = expected.colours[expected.tiles[t][p]], wanted = sheet.pieces[t][p];
+            approximated += got.red != wanted.red || got.green != wanted.green || got.blue != wanted.blue;
+        }
+    ASSERT_GT(approximated, 0) << "the sheet should need nearest colours too";
+    EXPECT_NE(run.out.find("(" + std::to_string(approximated) + " pixels took the nearest tile colour)"),
+              std::string::npos) << run.out;
     const Bytes work = harness::read_file(dir + "/w.til");
     ASSERT_EQ(work.size(), 438u + 6 * 256);
     EXPECT_EQ(work[40] | work[41] << 8, 6);

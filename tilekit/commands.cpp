@@ -283,8 +283,12 @@ int import_sheet_command(const Arguments& a) {
     std::memcpy(colour::Palette, start, sizeof start);
     const SheetImport result = import_sheet(sheet, layout, app::TILE_CAPACITY);
     save_work(work);
-    std::printf("%s: %d tile%s, %s\n", work.c_str(), result.tiles, result.tiles == 1 ? "" : "s",
+    std::printf("%s: %d tile%s, %s", work.c_str(), result.tiles, result.tiles == 1 ? "" : "s",
                 result.kept_indices ? "indices and colours kept" : "colours allocated as the editor imports them");
+    if (result.approximated > 0)
+        std::printf(" (%ld pixel%s took the nearest tile colour)", result.approximated,
+                    result.approximated == 1 ? "" : "s");
+    std::printf("\n");
     return 0;
 }
 

@@ -23,7 +23,8 @@ colour::Rgb rgb_at(const Sheet& sheet, uint32_t x, uint32_t y) {
     return {sheet.rgba[at * 4], sheet.rgba[at * 4 + 1], sheet.rgba[at * 4 + 2]};
 }
 
-void take_piece(const Sheet& sheet, uint32_t x0, uint32_t y0, int tile) {
+// Returns how many opaque pixels did not get their own colour.
+long take_piece(const Sheet& sheet, uint32_t x0, uint32_t y0, int tile) {
     bool clear[app::TILE_SIZE];
     int first_opaque = -1;
     for (int x = 0; x < CELL; ++x)
@@ -35,14 +36,20 @@ void take_piece(const Sheet& sheet, uint32_t x0, uint32_t y0, int tile) {
         }
     app::tile_count = uint16_t(tile + 1);
     app::current_tile = uint16_t(tile);
-    if (first_opaque < 0) return;  // the tile stays all index 0
+    if (first_opaque < 0) return 0;  // the tile stays all index 0
     // A transparent pixel stands in as a copy of an opaque one, so that it
     // settles where that one does and claims no entry of its own.
     for (int at = 0; at < app::TILE_SIZE; ++at)
         if (clear[at]) app::import_rgb[at] = app::import_rgb[first_opaque];
     colour::import_piece_to_tile();
-    for (int at = 0; at < app::TILE_SIZE; ++at)
+    long approximated = 0;
+    for (int at = 0; at < app::TILE_SIZE; ++at) {
+        const colour::Rgb& got = colour::Palette[app::TileBank[tile][at]];
+        const colour::Rgb& wanted = app::import_rgb[at];
         if (clear[at]) app::TileBank[tile][at] = 0;
+        else if (got.red != wanted.red || got.green != wanted.green || got.blue != wanted.blue) ++approximated;
+    }
+    return approximated;
 }
 
 }  // namespace
@@ -98,7 +105,8 @@ SheetImport import_sheet(const Sheet& sheet, const Layout& layout, int max_tiles
         }
         app::tile_count = uint16_t(tiles);
     } else {
-        for (int t = 0; t < tiles; ++t) take_piece(sheet, cell_x(grid, layout, t), cell_y(grid, layout, t), t);
+        for (int t = 0; t < tiles; ++t)
+            result.approximated += take_piece(sheet, cell_x(grid, layout, t), cell_y(grid, layout, t), t);
     }
     app::current_tile = 0;
     return result;

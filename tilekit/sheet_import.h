@@ -9,6 +9,7 @@ namespace tilekit {
 struct SheetImport {
     int tiles = 0;
     bool kept_indices = false;  // false: taken through the colour allocation
+    long approximated = 0;      // opaque pixels that took the nearest colour
 };
 
 // How many of the sheet's cells are tiles: the tile count text when present,
