@@ -133,6 +133,7 @@ void Scripted::frame_complete() {
     std::memcpy(shown_frame.data(), video_memory.data(), shown_frame.size());
     if (on_frame) on_frame(*this);
     tick_due_ = true;
+    turn_end_due_ = true;
 }
 
 void Scripted::text_mode() {
@@ -156,6 +157,10 @@ void Scripted::write_data(uint8_t value) {
 }
 
 uint8_t Scripted::read() {
+    if (turn_end_due_) {
+        turn_end_due_ = false;
+        if (on_turn_end) on_turn_end(*this);
+    }
     now_us += 100;
     return (now_us % REFRESH_US) < RETRACE_US ? STATUS_VERTICAL_RETRACE : 0;
 }
@@ -201,6 +206,8 @@ void Scripted::set_ratio(uint16_t horizontal, uint16_t vertical) {
 
 int Scripted::read_key() {
     if (keys_.empty()) {
+        int k;
+        if (key_generator && key_generator(k)) return k;
         if (in_text_mode) return KEY_END_OF_INPUT;
         calls.push_back("script.end");
         end_program(0);

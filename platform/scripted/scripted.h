@@ -56,8 +56,13 @@ public:
     void place(int16_t x, int16_t y);
     // Supplies steps once the queue is empty; returns false to end the script.
     std::function<bool(Step&)> generator;
+    // Supplies keys once the typed keys run out; returns false to end.
+    std::function<bool(int&)> key_generator;
     // Called whenever a frame is shown.
     std::function<void(Scripted&)> on_frame;
+    // Called at the first retrace read after a frame is shown: only the main
+    // loop waits for the retrace, so this marks the end of each editor turn.
+    std::function<void(Scripted&)> on_turn_end;
 
     // --- adapter configuration ---
     uint8_t controller[CONTROLLER_INFO_SIZE] = {};
@@ -124,6 +129,7 @@ private:
     uint32_t granularity_bytes_ = 65536;
     int queries_since_tick_ = 0;
     bool tick_due_ = true;
+    bool turn_end_due_ = false;
     int dac_index_ = 0;
     int dac_component_ = 0;
 };

@@ -29,23 +29,25 @@ void release_images() {
     app::BackdropBuffer = nullptr;
 }
 
-std::string temp_root() {
-    static std::string root = [] {
-        char pattern[] = "/tmp/tilesmith-test-XXXXXX";
-        const char* dir = mkdtemp(pattern);
-        std::string r = dir ? dir : "/tmp";
+// Made once, removed when the test binary exits. Kept in static storage that
+// outlives every destructor, since the removal runs from an exit handler.
+const char* temp_root() {
+    static char root[64] = {};
+    if (!root[0]) {
+        std::strcpy(root, "/tmp/tilesmith-test-XXXXXX");
+        if (!mkdtemp(root)) std::strcpy(root, "/tmp");
         std::atexit([] {
             std::error_code ec;
-            std::filesystem::remove_all(temp_root(), ec);
+            if (std::strcmp(root, "/tmp") != 0) std::filesystem::remove_all(root, ec);
         });
-        return r;
-    }();
+    }
     return root;
 }
 
 }  // namespace
 
 int run_program(platform::scripted::Scripted& io) {
+    platform::note_program_location();
     release_images();
     app::reset_state();
     platform::install(io.devices());
@@ -57,6 +59,7 @@ int run_program(platform::scripted::Scripted& io) {
 }
 
 void start_without_running(platform::scripted::Scripted& io) {
+    platform::note_program_location();
     release_images();
     app::reset_state();
     platform::install(io.devices());
@@ -74,7 +77,7 @@ void start_without_running(platform::scripted::Scripted& io) {
 
 std::string temp_path(const std::string& name) {
     static int counter = 0;
-    std::string dir = temp_root() + "/" + std::to_string(++counter);
+    std::string dir = std::string(temp_root()) + "/" + std::to_string(++counter);
     std::filesystem::create_directories(dir);
     return dir + "/" + name;
 }

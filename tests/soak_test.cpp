@@ -1,0 +1,142 @@
+// The whole program under a seeded random stream of pointer moves, button
+// presses and releases and keys, with the editor's invariants checked at the
+// end of every turn of the main loop. TILESMITH_SOAK_TURNS sets the length
+// (scripts/soak.sh runs a million turns); TILESMITH_SOAK_SEED the seed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "app/state.h"
+#include "colour/palette.h"
+#include "platform/scripted/scripted.h"
+#include "support/harness.h"
+
+namespace {
+
+using platform::scripted::Scripted;
+using platform::scripted::Step;
+
+long env_number(const char* name, long fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::strtol(v, nullptr, 10) : fallback;
+}
+
+struct Region {
+    int x0, y0, x1, y1, weight;
+};
+
+// Where the pointer goes: the places where something happens are visited
+// more often than the rest of the screen.
+constexpr Region REGIONS[] = {
+    {0, 0, 20, 20, 12},      // the first tiles of the browser, the top-left corner
+    {459, 240, 639, 479, 30},  // the menu panel
+    {40, 40, 440, 440, 22},  // the canvas
+    {481, 0, 639, 245, 12},  // swatches, colour strip, tile and mode panels
+    {455, 305, 639, 375, 8},  // the yes/no and notice boxes
+    {0, 0, 660, 500, 16},    // anywhere, and past the edges
+};
+
+class Soak {
+public:
+    Soak(unsigned seed, long turns) : random_(seed), turns_wanted_(turns) {}
+
+    void attach(Scripted& io) {
+        io.generator = [this](Step& s) { return next_step(s); };
+        io.key_generator = [this](int& k) { return next_key(k); };
+        io.on_turn_end = [this](Scripted& d) { check(d); };
+        io.on_frame = [this](Scripted&) { ++frames_; };
+    }
+
+    long turns() const { return turns_; }
+    long frames() const { return frames_; }
+    bool failed() const { return failed_; }
+
+private:
+    bool next_step(Step& s) {
+        if (failed_ || turns_ >= turns_wanted_ || frames_ > turns_wanted_ * 40) return false;
+        const int roll = pick(100);
+        if (roll < 55) {
+            int total = 0;
+            for (const auto& r : REGIONS) total += r.weight;
+            int w = pick(total);
+            const Region* r = REGIONS;
+            while (w >= r->weight) w -= r++->weight;
+            x_ = static_cast<int16_t>(r->x0 + pick(r->x1 - r->x0 + 1));
+            y_ = static_cast<int16_t>(r->y0 + pick(r->y1 - r->y0 + 1));
+        } else if (roll < 72) {
+            buttons_ |= 1;
+        } else if (roll < 80) {
+            buttons_ |= 2;
+        } else {
+            buttons_ = 0;
+        }
+        s.x = x_;
+        s.y = y_;
+        s.buttons = buttons_;
+        return true;
+    }
+
+    bool next_key(int& k) {
+        if (failed_ || turns_ >= turns_wanted_) return false;
+        static const char typed[] = "0123456789ABXYZabxyz.-_~ ";
+        const int roll = pick(100);
+        if (roll < 12) k = 13;
+        else if (roll < 20) k = 27;
+        else if (roll < 28) k = 8;
+        else if (roll < 32) k = 0;
+        else k = typed[pick(sizeof typed - 1)];
+        return true;
+    }
+
+    void check(const Scripted& io) {
+        ++turns_;
+        using namespace app;
+        bool ok = tile_count >= 1 && tile_count <= TILE_CAPACITY && current_tile < tile_count &&
+                  draw_mode < DRAW_MODE_COUNT;
+        EXPECT_TRUE(ok) << "turn " << turns_ << ": tile_count " << tile_count << " current_tile "
+                        << current_tile << " draw_mode " << int(draw_mode);
+        for (int i = 0; i < 256 && ok; ++i) {
+            const colour::Rgb& c = colour::Palette[i];
+            ok = io.dac_table[i][0] == c.red >> 2 && io.dac_table[i][1] == c.green >> 2 &&
+                 io.dac_table[i][2] == c.blue >> 2;
+            EXPECT_TRUE(ok) << "turn " << turns_ << ": the display does not show palette entry " << i;
+        }
+        if (!ok) failed_ = true;
+    }
+
+    int pick(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
+
+    std::mt19937 random_;
+    long turns_wanted_;
+    long turns_ = 0;
+    long frames_ = 0;
+    bool failed_ = false;
+    int16_t x_ = 320, y_ = 240;
+    uint8_t buttons_ = 0;
+};
+
+TEST(Soak, RandomUseKeepsTheInvariants) {
+    const long turns = env_number("TILESMITH_SOAK_TURNS", 4000);
+    const unsigned seed = static_cast<unsigned>(env_number("TILESMITH_SOAK_SEED", 20261222));
+    // Files the random typing saves or loads stay in a directory of their own.
+    const std::string dir = harness::temp_path("soak");
+    std::filesystem::create_directories(dir);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+
+    Scripted io;
+    Soak soak(seed, turns);
+    soak.attach(io);
+    harness::run_program(io);
+    std::filesystem::current_path(previous);
+
+    EXPECT_FALSE(soak.failed());
+    EXPECT_GT(soak.turns(), turns / 2) << "the random stream was stuck in a screen for long";
+    std::printf("soak: %ld turns, %ld frames, seed %u\n", soak.turns(), soak.frames(), seed);
+}
+
+}  // namespace
