@@ -81,7 +81,8 @@ private:
 int create_beside(const std::string& target, std::string& temp) {
     const size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string base = (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, 32);
+    const std::string base =
+        (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, 32);
     static unsigned serial = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = dir + "." + base + "." + std::to_string(getpid()) + "-" + std::to_string(++serial) +
@@ -96,7 +97,9 @@ int create_beside(const std::string& target, std::string& temp) {
 // itself is flushed. Nothing is lost if that fails: the file is in place.
 void flush_directory_of(const std::string& target) {
     const size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    const std::string dir = slash == std::string::npos ? "."
+                            : slash == 0               ? "/"
+                                                       : target.substr(0, slash);
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -127,11 +130,12 @@ TileFileResult read_tile_file(const char* name) {
     TileFileHeader = scratch;
     std::memcpy(colour::Palette, TileFileHeader.tile_colours, sizeof TileFileHeader.tile_colours);
     const size_t tiles_size = static_cast<size_t>(tile_count) * TILE_SIZE;
-    const size_t tiles_got = header_got < TILE_FILE_HEADER_SIZE ? 0 : read_fully(fd, TileBank, tiles_size);
+    const size_t tiles_got =
+        header_got < TILE_FILE_HEADER_SIZE ? 0 : read_fully(fd, TileBank, tiles_size);
     current_tile = 0;
     ::close(fd);
     return header_got == TILE_FILE_HEADER_SIZE && tiles_got == tiles_size ? TileFileResult::Ok
-                                                                         : TileFileResult::Short;
+                                                                          : TileFileResult::Short;
 }
 
 TileFileResult write_tile_file(const char* name) {
@@ -147,6 +151,10 @@ TileFileResult write_tile_file(const char* name) {
     }
     const bool replacing = ::stat(target.c_str(), &st) == 0;
     if (replacing ? !S_ISREG(st.st_mode) : errno != ENOENT) return TileFileResult::CannotOpen;
+    // The rename would replace a file that the user may not write to; such a
+    // file stays as it is, as it would for a plain open for writing.
+    if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return TileFileResult::CannotOpen;
 
     FileSizeSignalIgnored file_size_signal;
     std::string temp;
@@ -182,7 +190,8 @@ void save_tile_file() {
     char name[input::FILE_NAME_MAX + 1];
     input::prompt_file_name(name);
     if (name[0] == 0) return;
-    if (write_tile_file(name) != TileFileResult::Ok) show_notice("저장하지 못했습니다."_johab, name);
+    if (write_tile_file(name) != TileFileResult::Ok)
+        show_notice("저장하지 못했습니다."_johab, name);
 }
 
 void load_tile_file() {

@@ -23,7 +23,8 @@ void BM_SaveFullBank(benchmark::State& state) {
     fill_full_bank();
     const std::string path = harness::temp_path("FULL.TIL");
     for (auto _ : state) {
-        if (app::write_tile_file(path.c_str()) != app::TileFileResult::Ok) state.SkipWithError("save failed");
+        if (app::write_tile_file(path.c_str()) != app::TileFileResult::Ok)
+            state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(state.iterations() * (438 + 256 * 1000));
 }
@@ -32,9 +33,11 @@ BENCHMARK(BM_SaveFullBank)->Unit(benchmark::kMillisecond);
 void BM_LoadFullBank(benchmark::State& state) {
     fill_full_bank();
     const std::string path = harness::temp_path("FULL.TIL");
-    if (app::write_tile_file(path.c_str()) != app::TileFileResult::Ok) state.SkipWithError("save failed");
+    if (app::write_tile_file(path.c_str()) != app::TileFileResult::Ok)
+        state.SkipWithError("save failed");
     for (auto _ : state) {
-        if (app::read_tile_file(path.c_str()) != app::TileFileResult::Ok) state.SkipWithError("load failed");
+        if (app::read_tile_file(path.c_str()) != app::TileFileResult::Ok)
+            state.SkipWithError("load failed");
         benchmark::DoNotOptimize(app::TileBank);
     }
     state.SetBytesProcessed(state.iterations() * (438 + 256 * 1000));

@@ -1,3 +1,5 @@
+#include "app/tile_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,11 +11,17 @@
 #include <vector>
 
 #include "app/state.h"
-#include "app/tile_file.h"
 #include "colour/palette.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
 #include "support/harness.h"
+
+namespace app {
+void PrintTo(TileFileResult r, std::ostream* os) {
+    static const char* const names[] = {"Ok", "Short", "CannotOpen", "BadCount", "CannotWrite"};
+    *os << names[static_cast<int>(r)];
+}
+}  // namespace app
 
 namespace {
 
@@ -56,7 +64,8 @@ struct TileFileTest : ::testing::Test {
     fs::path cwd = fs::current_path();
     void SetUp() override {
         harness::start_without_running(io);
-        for (int i = 0; i < 768; ++i) reinterpret_cast<uint8_t*>(colour::Palette)[i] = static_cast<uint8_t>(255 - i);
+        for (int i = 0; i < 768; ++i)
+            reinterpret_cast<uint8_t*>(colour::Palette)[i] = static_cast<uint8_t>(255 - i);
     }
     void TearDown() override { fs::current_path(cwd); }
 
@@ -78,7 +87,9 @@ struct TileFileTest : ::testing::Test {
         io.step(500, 340, input::LEFT_BUTTON);
         io.step(500, 340);
     }
-    bool notice_shown() const { return io.frames_shown > 0 && io.shown_frame[313 * 640 + 460] == 255; }
+    bool notice_shown() const {
+        return io.frames_shown > 0 && io.shown_frame[313 * 640 + 460] == 255;
+    }
 };
 
 TEST_F(TileFileTest, SaveWritesHeaderAndTheTilesInUse) {
@@ -110,7 +121,8 @@ TEST_F(TileFileTest, LoadThenSaveGivesAnIdenticalFile) {
     EXPECT_EQ(app::tile_count, 3);
     EXPECT_EQ(app::current_tile, 0);
     EXPECT_EQ(0, std::memcmp(colour::Palette, original.data() + 42, 396));
-    EXPECT_EQ(0, std::memcmp(reinterpret_cast<uint8_t*>(colour::Palette) + 396, interface_colours.data(), 372));
+    EXPECT_EQ(0, std::memcmp(reinterpret_cast<uint8_t*>(colour::Palette) + 396,
+                             interface_colours.data(), 372));
     // Tiles from the count on are not part of the work and keep their pixels.
     for (int n = 3; n < 10; ++n) EXPECT_EQ(app::TileBank[n][7], n * 16 + 7) << n;
 
@@ -208,6 +220,30 @@ TEST_F(TileFileTest, FailedSaveLeavesTheOldFileByteForByte) {
     }
 }
 
+TEST_F(TileFileTest, FileTheUserMayNotWriteIsNotReplaced) {
+    // Anyone may pass through and create files in the directory; only the
+    // target is read-only. (The harness makes its directories private.)
+    char pattern[] = "/tmp/tilesmith-ro-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    fs::permissions(dir, fs::perms::all);
+    const std::string path = dir / "RO.TIL";
+    harness::write_file(path, {7});
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(seteuid(65534), 0);  // root may write anything
+    }
+    const TileFileResult result = app::write_tile_file(path.c_str());
+    if (root) {
+        ASSERT_EQ(seteuid(0), 0);
+    }
+    EXPECT_EQ(result, TileFileResult::CannotOpen);
+    EXPECT_EQ(harness::read_file(path), Bytes{7});
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
+    fs::remove_all(dir);
+}
+
 struct ModeCase {
     int existing;  // mode of the file replaced, -1 for a new file
     mode_t mask;
@@ -216,7 +252,7 @@ struct ModeCase {
 
 TEST_F(TileFileTest, ReplacedFileKeepsItsPermissionsNewOneFollowsTheUmask) {
     const ModeCase cases[] = {{0640, 022, 0640}, {0604, 077, 0604}, {0755, 022, 0755},
-                              {-1, 022, 0644}, {-1, 027, 0640}, {-1, 0, 0666}};
+                              {-1, 022, 0644},   {-1, 027, 0640},   {-1, 0, 0666}};
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.existing);
         const std::string path = harness::temp_path("M.TIL");
