@@ -164,17 +164,18 @@ TileFileResult write_tile_file(const char* name) {
     std::memcpy(TileFileHeader.signature, SIGNATURE_TEXT, sizeof SIGNATURE_TEXT);
     std::memcpy(TileFileHeader.tile_colours, colour::Palette, sizeof TileFileHeader.tile_colours);
 
-    bool ok = true;
     if (replacing) {
         // Owner first: a change of owner may clear set-id bits that the mode
-        // then puts back.
+        // then puts back. Both are kept where the system allows it: an
+        // ordinary user cannot give a file away, and a file system without
+        // Unix modes (FAT) refuses fchmod but gives every file the same mode.
         if ((st.st_uid != geteuid() || st.st_gid != getegid()) &&
             ::fchown(fd, st.st_uid, st.st_gid) != 0) {
-            // Not allowed for an ordinary user; the file then becomes theirs.
         }
-        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+        if (::fchmod(fd, st.st_mode & 07777) != 0) {
+        }
     }
-    ok = ok && write_fully(fd, &TileFileHeader, TILE_FILE_HEADER_SIZE) &&
+    bool ok = write_fully(fd, &TileFileHeader, TILE_FILE_HEADER_SIZE) &&
          write_fully(fd, TileBank, static_cast<size_t>(tile_count) * TILE_SIZE) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
