@@ -341,4 +341,44 @@ TEST_F(TileFileTest, FailuresShowANoticeClosedByAClick) {
     EXPECT_EQ(harness::read_file("PLAIN"), Bytes{1});
 }
 
+// The whole program on the scripted binding: paint, save through the menu,
+// quit; start again, load through the menu: the tile is back.
+TEST(TileFileScenario, SaveAndLoadThroughTheMenu) {
+    const fs::path cwd = fs::current_path();
+    fs::current_path(fs::path(harness::temp_path("x")).parent_path());
+    const Bytes palette = harness::read_file(std::string(TILESMITH_BUILD_DIR) + "/STAND.PAL");
+    {
+        Scripted io;
+        io.step(150, 90, input::RIGHT_BUTTON, 2);  // cell (4, 2) in the right colour, 131
+        io.step(150, 90, 0, 2);
+        io.step(500, 300, 0, 3);  // the menu opens; "저장하기" is under the pointer
+        io.step(500, 300, input::LEFT_BUTTON);
+        io.keys("w.til\r");
+        io.step(500, 300, 0, 3);
+        io.step(600, 250, 0, 3);
+        io.step(600, 250, input::LEFT_BUTTON);  // "끝내기"
+        EXPECT_EQ(harness::run_program(io), 0);
+        EXPECT_EQ(io.calls.back(), "video.text_mode");
+    }
+    Bytes expected(HEADER + 256, 0);
+    std::memcpy(expected.data(), "Brickadoon 1.0 Files", 20);
+    expected[40] = 1;
+    std::copy(palette.begin(), palette.begin() + 396, expected.begin() + 42);
+    expected[HEADER + 4 * 16 + 2] = 131;
+    EXPECT_TRUE(harness::read_file("W.TIL") == expected);
+    {
+        Scripted io;
+        io.step(600, 300, 0, 3);  // "불러오기"
+        io.step(600, 300, input::LEFT_BUTTON);
+        io.keys("w.til\r");
+        io.step(300, 400, 0, 3);  // off the menu: the editor screen is drawn again
+        io.then([] { app::running = 0; });
+        io.step(300, 400);
+        EXPECT_EQ(harness::run_program(io), 0);
+        EXPECT_EQ(app::TileBank[0][4 * 16 + 2], 131);
+        EXPECT_EQ(io.shown_frame[100 * 640 + 150], 131);  // the canvas cell on screen
+    }
+    fs::current_path(cwd);
+}
+
 }  // namespace
