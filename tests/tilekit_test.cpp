@@ -432,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"all_transparent", "import empty.png new.til", "holds no tiles"},
         Refused{"columns_differ", "import one.png new.til --spacing 4 --columns 3", "the sheet is 1 tile wide with margin 0, spacing 4"},
         Refused{"missing_sheet", "import none.png new.til", "none.png: cannot open"},
-        Refused{"zero_count", "export zero.til new.png", "counts 0 tiles"},
+        Refused{"zero_count", "export zero.til new.png", "zero.til: not a tile file: its tile count is not 1 to 1000"},
         Refused{"short_work", "info short.til", "ends before its 4 tiles"},
         Refused{"palette_from_bad", "import odd.png new.til --palette-from short.til", "ends before its 4 tiles"},
         Refused{"too_many_colours", "palette --apply big.gpl w.til", "holds 133 colours"},

@@ -1,48 +1,51 @@
 #include "tilekit/work.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "app/state.h"
+#include "app/tile_file.h"
 #include "platform/files.h"
 #include "tilekit/files.h"
 #include "tilekit/refusal.h"
 
 namespace tilekit {
 
-namespace {
-
-constexpr char SIGNATURE_TEXT[] = "Brickadoon 1.0 Files";
-constexpr size_t MAX_WORK_BYTES = app::TILE_FILE_HEADER_SIZE + size_t(app::TILE_SIZE) * app::TILE_CAPACITY;
-
-}  // namespace
-
+// The editor's own reading and writing of the tile file; tilekit only puts
+// their results into words and refuses what the editor would half-read.
 void load_work(const std::string& path) {
-    // A longer file is read as far as the work goes, as the editor reads it.
-    std::vector<uint8_t> bytes = read_whole_file(path, MAX_WORK_BYTES + (64u << 20));
-    if (bytes.size() < size_t(app::TILE_FILE_HEADER_SIZE))
-        refuse(path + ": not a tile file: " + std::to_string(bytes.size()) + " bytes, shorter than the header");
-    const unsigned count = bytes[40] | (bytes[41] << 8);
-    if (count < 1 || count > unsigned(app::TILE_CAPACITY))
-        refuse(path + ": not a tile file: it counts " + std::to_string(count) + " tiles (1 to 1000)");
-    const size_t needed = app::TILE_FILE_HEADER_SIZE + size_t(app::TILE_SIZE) * count;
-    if (bytes.size() < needed)
-        refuse(path + ": the file ends before its " + std::to_string(count) + " tiles (" +
-               std::to_string(bytes.size()) + " bytes of " + std::to_string(needed) + ")");
-    std::memcpy(&app::TileFileHeader, bytes.data(), app::TILE_FILE_HEADER_SIZE);
-    std::memcpy(colour::Palette, app::TileFileHeader.tile_colours, sizeof app::TileFileHeader.tile_colours);
-    std::memcpy(app::TileBank, bytes.data() + app::TILE_FILE_HEADER_SIZE, size_t(app::TILE_SIZE) * count);
-    app::current_tile = 0;
+    switch (app::read_tile_file(path.c_str())) {
+        case app::TileFileResult::Ok: return;
+        case app::TileFileResult::CannotOpen: {
+            const int reason = errno;
+            struct stat st;
+            if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) refuse(path + ": not a regular file");
+            refuse(path + ": cannot open: " + std::strerror(reason));
+        }
+        case app::TileFileResult::BadCount:
+            refuse(path + ": not a tile file: its tile count is not 1 to 1000");
+        case app::TileFileResult::Short:
+            refuse(path + ": the file ends before its " + std::to_string(app::tile_count) + " tiles");
+        case app::TileFileResult::CannotWrite: break;
+    }
+    refuse(path + ": cannot read");
 }
 
 void save_work(const std::string& path) {
-    std::memcpy(app::TileFileHeader.signature, SIGNATURE_TEXT, sizeof SIGNATURE_TEXT);
-    std::memcpy(app::TileFileHeader.tile_colours, colour::Palette, sizeof app::TileFileHeader.tile_colours);
-    std::vector<uint8_t> bytes(app::TILE_FILE_HEADER_SIZE + size_t(app::TILE_SIZE) * app::tile_count);
-    std::memcpy(bytes.data(), &app::TileFileHeader, app::TILE_FILE_HEADER_SIZE);
-    std::memcpy(bytes.data() + app::TILE_FILE_HEADER_SIZE, app::TileBank, size_t(app::TILE_SIZE) * app::tile_count);
-    write_file_replacing(path, bytes);
+    switch (app::write_tile_file(path.c_str())) {
+        case app::TileFileResult::Ok: return;
+        case app::TileFileResult::CannotOpen: {
+            struct stat st;
+            if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+                refuse(path + ": exists and is not a regular file");
+            refuse(path + ": cannot create a new file beside it");
+        }
+        default: refuse(path + ": cannot write; the file was left as it was");
+    }
 }
 
 std::string load_standard_palette(colour::Rgb* table) {
