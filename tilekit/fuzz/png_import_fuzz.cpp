@@ -2,8 +2,14 @@
 // with its size checks, the tile count, the indices-kept test and the colour
 // allocation over the editor's tile bank).
 //
-// The first input byte chooses the layout (spacing and margin 0 to 3) and
-// whether a tile count is required; the rest is the file.
+// The first input byte chooses the layout (spacing and margin 0 to 3);
+// the rest is the file. A long run, two workers, from the generated seeds:
+//
+//   cd build/tilekit-fuzz && mkdir -p run/corpus run/seeds &&
+//   ./tilekit_make_seeds run/seeds && cd run &&
+//   ../tilekit_png_import_fuzz -jobs=2 -workers=2 -runs=10000000 -max_len=4096 \
+//       -print_final_stats=1 corpus seeds
+//   grep -h number_of_executed_units fuzz-*.log
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
