@@ -1,0 +1,166 @@
+#include "colour/pictures.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace colour {
+
+namespace {
+
+constexpr int END_OF_FILE = -1;
+constexpr int PCX_HEADER_SIZE = 128;
+constexpr int PCX_XMAX_OFFSET = 8;
+constexpr int PCX_YMAX_OFFSET = 10;
+constexpr int PALETTE_BYTES = PALETTE_SIZE * 3;
+constexpr int BMP_HEADERS_SIZE = 14 + 40;
+constexpr long BMP_PIXELS_OFFSET = BMP_HEADERS_SIZE + 4 * PALETTE_SIZE;  // 1078
+
+// A picture file read byte by byte, in the manner of getc: every read past
+// the end (or after a read error) gives END_OF_FILE, as often as it is asked.
+// Positions are kept here, so that a seek that cannot be made (a position
+// before the start, or a file that cannot seek) leaves reading where it was.
+class PictureFile {
+public:
+    ~PictureFile() {
+        if (file_) std::fclose(file_);
+    }
+
+    // Opens the file and reads its first block. A name that opens but cannot
+    // be read at all (a directory) counts as not opened.
+    bool open(const char* name) {
+        file_ = std::fopen(name, "rb");
+        if (!file_) return false;
+        fill();
+        return !(length_ == 0 && std::ferror(file_));
+    }
+
+    int next() {
+        if (index_ == length_ && !fill()) return END_OF_FILE;
+        return buffer_[index_++];
+    }
+
+    void seek(long offset) {
+        if (offset < 0 || std::fseek(file_, offset, SEEK_SET) != 0) {
+            restore();
+            return;
+        }
+        start_ = offset;
+        index_ = length_ = 0;
+        ended_ = false;
+    }
+
+    // The size of a file that can seek; -1 for one that cannot.
+    long size() {
+        long result = -1;
+        if (std::fseek(file_, 0, SEEK_END) == 0) result = std::ftell(file_);
+        restore();
+        return result;
+    }
+
+private:
+    bool fill() {
+        if (ended_) return false;
+        start_ += static_cast<long>(length_);
+        index_ = 0;
+        length_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+        if (length_ == 0) ended_ = true;
+        return length_ > 0;
+    }
+
+    // Puts the stream back behind the block held, where the next fill reads.
+    void restore() {
+        std::clearerr(file_);
+        std::fseek(file_, start_ + static_cast<long>(length_), SEEK_SET);
+    }
+
+    std::FILE* file_ = nullptr;
+    uint8_t buffer_[65536];
+    long start_ = 0;  // file offset of buffer_[0]
+    size_t length_ = 0;
+    size_t index_ = 0;
+    bool ended_ = false;
+};
+
+uint8_t low_byte(int value) { return static_cast<uint8_t>(value & 0xFF); }
+
+void read_palette(PictureFile& in, Rgb* picture_palette, bool blue_first) {
+    for (int i = 0; i < PALETTE_SIZE; ++i) {
+        Rgb& entry = picture_palette[i];
+        if (blue_first) {
+            entry.blue = low_byte(in.next());
+            entry.green = low_byte(in.next());
+            entry.red = low_byte(in.next());
+            in.next();
+        } else {
+            entry.red = low_byte(in.next());
+            entry.green = low_byte(in.next());
+            entry.blue = low_byte(in.next());
+        }
+    }
+}
+
+// Pixels that would fall past the last byte of the buffer are dropped.
+inline void put_pixel(uint8_t* destination, int x, int y, uint8_t value) {
+    const int offset = y * PICTURE_WIDTH + x;
+    if (offset < PICTURE_SIZE) destination[offset] = value;
+}
+
+}  // namespace
+
+bool load_pcx(const char* name, Rgb* picture_palette, uint8_t* destination) {
+    PictureFile in;
+    if (!in.open(name)) return false;
+    uint8_t header[PCX_HEADER_SIZE];
+    for (uint8_t& b : header) b = low_byte(in.next());
+    const int xmax = header[PCX_XMAX_OFFSET] | header[PCX_XMAX_OFFSET + 1] << 8;
+    const int ymax = header[PCX_YMAX_OFFSET] | header[PCX_YMAX_OFFSET + 1] << 8;
+
+    // The palette is the last 768 bytes. A file shorter than that has no such
+    // position, and the palette is read on from the end of the header.
+    const long size = in.size();
+    if (size >= PALETTE_BYTES) in.seek(size - PALETTE_BYTES);
+    read_palette(in, picture_palette, false);
+    program_dac(picture_palette);
+
+    in.seek(PCX_HEADER_SIZE);
+    const int last_column = std::min(xmax, PICTURE_WIDTH - 1);
+    const int last_row = std::min(ymax, PICTURE_HEIGHT - 1);
+    int x = 0, y = 0;
+    // Every pass consumes at least one byte and the end of the file reads as
+    // runs of 63, so the loop ends, after at most the file's length in passes
+    // plus one row change per pass from there on.
+    while (y <= last_row) {
+        const int b = in.next();
+        if ((b & 0xC0) == 0xC0) {  // END_OF_FILE too: a run of 63
+            const int count = b & 0x3F;
+            const uint8_t value = low_byte(in.next());
+            for (int k = 0; k < count; ++k) put_pixel(destination, x++, y, value);
+        } else {
+            put_pixel(destination, x++, y, low_byte(b));
+        }
+        // Only after the whole run: a run past the row limit is written on
+        // along the buffer, to be overwritten by the next row if there is one.
+        if (x > last_column) {
+            x = 0;
+            ++y;
+        }
+    }
+    return true;
+}
+
+bool load_bmp(const char* name, Rgb* picture_palette, uint8_t* destination) {
+    PictureFile in;
+    if (!in.open(name)) return false;
+    for (int i = 0; i < BMP_HEADERS_SIZE; ++i) in.next();
+    read_palette(in, picture_palette, true);
+    program_dac(picture_palette);
+
+    in.seek(BMP_PIXELS_OFFSET);
+    for (int y = PICTURE_HEIGHT - 1; y >= 0; --y) {
+        uint8_t* row = destination + y * PICTURE_WIDTH;
+        for (int x = 0; x < PICTURE_WIDTH; ++x) row[x] = low_byte(in.next());
+    }
+    return true;
+}
+
+}  // namespace colour
