@@ -1,5 +1,9 @@
 #include "colour/pictures.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -17,21 +21,25 @@ constexpr long BMP_PIXELS_OFFSET = BMP_HEADERS_SIZE + 4 * PALETTE_SIZE;  // 1078
 
 // A picture file read byte by byte, in the manner of getc: every read past
 // the end (or after a read error) gives END_OF_FILE, as often as it is asked.
-// Positions are kept here, so that a seek that cannot be made (a position
-// before the start, or a file that cannot seek) leaves reading where it was.
 class PictureFile {
 public:
     ~PictureFile() {
         if (file_) std::fclose(file_);
     }
 
-    // Opens the file and reads its first block. A name that opens but cannot
-    // be read at all (a directory) counts as not opened.
+    // Only a regular file counts as opened: a directory has no bytes to read,
+    // and a FIFO or a device could keep the editor waiting for ever.
+    // O_NONBLOCK keeps the open itself from waiting for a FIFO's writer.
     bool open(const char* name) {
-        file_ = std::fopen(name, "rb");
-        if (!file_) return false;
-        fill();
-        return !(length_ == 0 && std::ferror(file_));
+        const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(file_ = ::fdopen(fd, "rb"))) {
+            ::close(fd);
+            return false;
+        }
+        size_ = static_cast<long>(st.st_size);
+        return true;
     }
 
     int next() {
@@ -39,43 +47,28 @@ public:
         return buffer_[index_++];
     }
 
+    // Offsets past the end are allowed; reading there gives END_OF_FILE.
     void seek(long offset) {
-        if (offset < 0 || std::fseek(file_, offset, SEEK_SET) != 0) {
-            restore();
-            return;
-        }
-        start_ = offset;
+        std::clearerr(file_);
+        std::fseek(file_, offset, SEEK_SET);
         index_ = length_ = 0;
         ended_ = false;
     }
 
-    // The size of a file that can seek; -1 for one that cannot.
-    long size() {
-        long result = -1;
-        if (std::fseek(file_, 0, SEEK_END) == 0) result = std::ftell(file_);
-        restore();
-        return result;
-    }
+    long size() const { return size_; }
 
 private:
     bool fill() {
         if (ended_) return false;
-        start_ += static_cast<long>(length_);
         index_ = 0;
         length_ = std::fread(buffer_, 1, sizeof buffer_, file_);
         if (length_ == 0) ended_ = true;
         return length_ > 0;
     }
 
-    // Puts the stream back behind the block held, where the next fill reads.
-    void restore() {
-        std::clearerr(file_);
-        std::fseek(file_, start_ + static_cast<long>(length_), SEEK_SET);
-    }
-
     std::FILE* file_ = nullptr;
+    long size_ = 0;
     uint8_t buffer_[65536];
-    long start_ = 0;  // file offset of buffer_[0]
     size_t length_ = 0;
     size_t index_ = 0;
     bool ended_ = false;

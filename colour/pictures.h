@@ -21,8 +21,9 @@ inline constexpr int PICTURE_SIZE = PICTURE_WIDTH * PICTURE_HEIGHT;
 
 // Both fill all 256 entries of picture_palette (8-bit values as the file
 // gives them), program the DAC from it, then decode into destination. They
-// return false, and read, show and write nothing, only when the file cannot
-// be opened for reading (missing, unreadable, or a directory).
+// return false, and read, show and write nothing, only when the name is not a
+// regular file that can be opened for reading (missing, unreadable, a
+// directory, a FIFO or a device).
 bool load_pcx(const char* name, Rgb* picture_palette, uint8_t* destination);
 bool load_bmp(const char* name, Rgb* picture_palette, uint8_t* destination);
 

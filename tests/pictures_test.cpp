@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -253,10 +254,12 @@ TEST_F(ReaderTest, FileThatCannotBeOpenedReadsNothing) {
     const std::string missing = harness::temp_path("NONE.PCX");
     const std::string directory = harness::temp_path("DIR.BMP");
     std::filesystem::create_directory(directory);
+    const std::string fifo = harness::temp_path("FIFO.PCX");  // no writer: must not wait
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     Rgb before[256];
     std::memcpy(before, palette, sizeof palette);
     for (auto reader : {colour::load_pcx, colour::load_bmp}) {
-        for (const std::string& name : {missing, directory}) {
+        for (const std::string& name : {missing, directory, fifo, std::string("/dev/zero")}) {
             EXPECT_FALSE(reader(name.c_str(), palette, buffer.data())) << name;
         }
     }
