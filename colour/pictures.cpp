@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace colour {
 
@@ -18,6 +19,8 @@ constexpr int PCX_YMAX_OFFSET = 10;
 constexpr int PALETTE_BYTES = PALETTE_SIZE * 3;
 constexpr int BMP_HEADERS_SIZE = 14 + 40;
 constexpr long BMP_PIXELS_OFFSET = BMP_HEADERS_SIZE + 4 * PALETTE_SIZE;  // 1078
+
+uint8_t low_byte(int value) { return static_cast<uint8_t>(value & 0xFF); }
 
 // A picture file read byte by byte, in the manner of getc: every read past
 // the end (or after a read error) gives END_OF_FILE, as often as it is asked.
@@ -47,6 +50,21 @@ public:
         return buffer_[index_++];
     }
 
+    // n bytes as n calls of next() would give them, the end as 0xFF.
+    void read(uint8_t* into, size_t n) {
+        while (n > 0) {
+            if (index_ == length_ && !fill()) {
+                std::memset(into, low_byte(END_OF_FILE), n);
+                return;
+            }
+            const size_t part = std::min(n, length_ - index_);
+            std::memcpy(into, buffer_ + index_, part);
+            index_ += part;
+            into += part;
+            n -= part;
+        }
+    }
+
     // Offsets past the end are allowed; reading there gives END_OF_FILE.
     void seek(long offset) {
         std::clearerr(file_);
@@ -74,8 +92,6 @@ private:
     bool ended_ = false;
 };
 
-uint8_t low_byte(int value) { return static_cast<uint8_t>(value & 0xFF); }
-
 void read_palette(PictureFile& in, Rgb* picture_palette, bool blue_first) {
     for (int i = 0; i < PALETTE_SIZE; ++i) {
         Rgb& entry = picture_palette[i];
@@ -92,10 +108,12 @@ void read_palette(PictureFile& in, Rgb* picture_palette, bool blue_first) {
     }
 }
 
-// Pixels that would fall past the last byte of the buffer are dropped.
-inline void put_pixel(uint8_t* destination, int x, int y, uint8_t value) {
+// Writes count pixels of one value from (x, y) on along the buffer; those
+// that would fall past its last byte are dropped.
+inline void put_pixels(uint8_t* destination, int x, int y, int count, uint8_t value) {
     const int offset = y * PICTURE_WIDTH + x;
-    if (offset < PICTURE_SIZE) destination[offset] = value;
+    const int room = PICTURE_SIZE - offset;
+    if (room > 0) std::memset(destination + offset, value, static_cast<size_t>(std::min(count, room)));
 }
 
 }  // namespace
@@ -127,9 +145,10 @@ bool load_pcx(const char* name, Rgb* picture_palette, uint8_t* destination) {
         if ((b & 0xC0) == 0xC0) {  // END_OF_FILE too: a run of 63
             const int count = b & 0x3F;
             const uint8_t value = low_byte(in.next());
-            for (int k = 0; k < count; ++k) put_pixel(destination, x++, y, value);
+            put_pixels(destination, x, y, count, value);
+            x += count;
         } else {
-            put_pixel(destination, x++, y, low_byte(b));
+            put_pixels(destination, x++, y, 1, low_byte(b));
         }
         // Only after the whole run: a run past the row limit is written on
         // along the buffer, to be overwritten by the next row if there is one.
@@ -150,8 +169,7 @@ bool load_bmp(const char* name, Rgb* picture_palette, uint8_t* destination) {
 
     in.seek(BMP_PIXELS_OFFSET);
     for (int y = PICTURE_HEIGHT - 1; y >= 0; --y) {
-        uint8_t* row = destination + y * PICTURE_WIDTH;
-        for (int x = 0; x < PICTURE_WIDTH; ++x) row[x] = low_byte(in.next());
+        in.read(destination + y * PICTURE_WIDTH, PICTURE_WIDTH);
     }
     return true;
 }
