@@ -29,9 +29,14 @@ HangulFont hangul_font;
 uint8_t latin_font[LATIN_FONT_SIZE];
 
 void load_fonts(const char* hangul_path, const char* latin_path) {
+    // Whatever a file does not hold stays zero and draws nothing, also when
+    // the fonts are loaded again.
+    std::memset(&hangul_font, 0, sizeof hangul_font);
+    std::memset(latin_font, 0, sizeof latin_font);
     if (std::FILE* file = std::fopen(hangul_path, "rb")) {
-        // The three groups lie one after another in the file as in memory.
-        std::fread(&hangul_font, 1, HANGUL_FONT_SIZE, file);
+        std::fread(hangul_font.initial, 1, INITIAL_GROUP_SIZE, file);
+        std::fread(hangul_font.medial, 1, MEDIAL_GROUP_SIZE, file);
+        std::fread(hangul_font.final_, 1, FINAL_GROUP_SIZE, file);
         std::fclose(file);
     }
     if (std::FILE* file = std::fopen(latin_path, "rb")) {
@@ -54,29 +59,32 @@ void draw_glyph(int16_t x, int16_t y, const uint8_t* bitmap, int width, uint8_t 
     }
 }
 
+SyllableGlyphs syllable_glyphs(uint8_t b1, uint8_t b2) {
+    SyllableGlyphs g;
+    g.initial = INITIAL_INDEX[(b1 >> 2) & 0x1F];
+    g.medial = MEDIAL_INDEX[((b1 & 3) << 3) | (b2 >> 5)];
+    g.final_ = FINAL_INDEX[b2 & 0x1F];
+    g.final_set = FINAL_SET[g.medial];
+    if (g.final_ != 0) {
+        g.initial_set = INITIAL_SET_CLOSED[g.medial];
+        g.medial_set = MEDIAL_SET_CLOSED[g.initial];
+    } else {
+        g.initial_set = INITIAL_SET_OPEN[g.medial];
+        g.medial_set = MEDIAL_SET_OPEN[g.initial];
+    }
+    return g;
+}
+
 static void or_glyph(uint8_t* bitmap, const uint8_t* glyph) {
     for (int i = 0; i < GLYPH_BYTES; ++i) bitmap[i] |= glyph[i];
 }
 
 void compose_syllable(uint8_t b1, uint8_t b2, uint8_t* bitmap) {
-    const int initial = INITIAL_INDEX[(b1 >> 2) & 0x1F];
-    const int medial = MEDIAL_INDEX[((b1 & 3) << 3) | (b2 >> 5)];
-    const int final_ = FINAL_INDEX[b2 & 0x1F];
-
-    const int final_set = FINAL_SET[medial];
-    int initial_set, medial_set;
-    if (final_ != 0) {
-        initial_set = INITIAL_SET_CLOSED[medial];
-        medial_set = MEDIAL_SET_CLOSED[initial];
-    } else {
-        initial_set = INITIAL_SET_OPEN[medial];
-        medial_set = MEDIAL_SET_OPEN[initial];
-    }
-
+    const SyllableGlyphs g = syllable_glyphs(b1, b2);
     std::memset(bitmap, 0, GLYPH_BYTES);
-    if (initial) or_glyph(bitmap, hangul_font.initial[initial_set][initial]);
-    if (medial) or_glyph(bitmap, hangul_font.medial[medial_set][medial]);
-    if (final_) or_glyph(bitmap, hangul_font.final_[final_set][final_]);
+    if (g.initial) or_glyph(bitmap, hangul_font.initial[g.initial_set][g.initial]);
+    if (g.medial) or_glyph(bitmap, hangul_font.medial[g.medial_set][g.medial]);
+    if (g.final_) or_glyph(bitmap, hangul_font.final_[g.final_set][g.final_]);
 }
 
 void draw_text(int16_t x, int16_t y, const char* text, uint8_t colour, uint8_t /*style*/,

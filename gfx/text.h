@@ -44,6 +44,15 @@ extern uint8_t latin_font[LATIN_FONT_SIZE];
 // and those glyphs draw nothing.
 void load_fonts(const char* hangul_path, const char* latin_path);
 
+// The jamo glyphs a syllable code is composed of: the glyph index (0 for
+// none) and the glyph set of each of the three jamo.
+struct SyllableGlyphs {
+    uint8_t initial, initial_set;
+    uint8_t medial, medial_set;
+    uint8_t final_, final_set;
+};
+SyllableGlyphs syllable_glyphs(uint8_t b1, uint8_t b2);
+
 // Composes the syllable of the two bytes into a 32-byte bitmap.
 void compose_syllable(uint8_t b1, uint8_t b2, uint8_t* bitmap);
 
