@@ -2,6 +2,7 @@
 // each layout that the readers handle, and a few that bend it.
 //
 //   build/fuzz/make_seeds fuzz/corpus
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -59,5 +60,23 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 96; ++k) fonts.push_back(static_cast<uint8_t>(0xFF >> (k % 8)));
     seed("fonts", "short_both", fonts);
     seed("fonts", "latin_only", {0, 0, 0x18, 0x3C, 0x66, 0x7E});
+    // The header, then the tiles; counts in and out of range.
+    auto tile_file = [](uint16_t count, size_t tiles) {
+        Bytes b(438, 0);
+        const char signature[] = "Brickadoon 1.0 Files";
+        std::copy(signature, signature + sizeof signature, b.begin());
+        b[40] = static_cast<uint8_t>(count);
+        b[41] = static_cast<uint8_t>(count >> 8);
+        for (int k = 42; k < 438; ++k) b[k] = static_cast<uint8_t>(k * 7);
+        for (size_t k = 0; k < tiles * 256; ++k) b.push_back(static_cast<uint8_t>(k % 140));
+        return b;
+    };
+    seed("tile_file", "one_tile", tile_file(1, 1));
+    seed("tile_file", "three_tiles_short", tile_file(3, 2));
+    seed("tile_file", "count_zero", tile_file(0, 0));
+    seed("tile_file", "count_too_big", tile_file(1001, 1));
+    Bytes cut = tile_file(2, 0);
+    cut.resize(100);
+    seed("tile_file", "header_cut", cut);
     return 0;
 }
