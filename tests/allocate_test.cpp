@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+#include "colour/allocate.h"
+#include "colour/palette.h"
+#include "platform/scripted/scripted.h"
+#include "support/harness.h"
+
+namespace {
+
+using colour::Palette;
+using colour::Rgb;
+using platform::scripted::Scripted;
+
+struct Entry {
+    int index;
+    Rgb colour;
+};
+
+std::vector<int> range(int first, int last) {
+    std::vector<int> r(static_cast<size_t>(last - first + 1));
+    std::iota(r.begin(), r.end(), first);
+    return r;
+}
+
+constexpr Rgb A{10, 20, 30}, B{40, 50, 60}, C{70, 80, 90}, BLACK{0, 0, 0};
+
+struct AllocCase {
+    const char* name;
+    int tile_count, current_tile, holder_tile;  // holder_tile holds the reserved indices
+    std::vector<int> reserved;
+    std::vector<Entry> entries;      // the Palette before, over the filler
+    std::vector<Rgb> piece;          // pixel i; the last one repeats to pixel 255
+    std::vector<int> expected;       // the same way
+    std::vector<Entry> palette_after;  // the entries that change; all others stay
+};
+void PrintTo(const AllocCase& c, std::ostream* os) { *os << c.name; }
+
+const AllocCase CASES[] = {
+    {"ExactMatchBelowTheLowestFreeEntry", 2, 1, 0, range(1, 20), {{10, A}, {15, B}},
+     {A, B, A}, {10, 15, 10}, {}},
+    {"NewColoursFillTheLowestFreeEntriesInFirstOccurrenceOrder", 2, 1, 0, range(1, 5), {},
+     {B, A, B, A, C, A}, {6, 7, 6, 7, 8, 7}, {{6, B}, {7, A}, {8, C}}},
+    {"AFreeEntryBelowAnExactMatchIsTakenFirst", 2, 1, 0, {1, 2, 3, 4, 20}, {{20, A}},
+     {A}, {5}, {{5, A}}},
+    {"EntryZeroIsNeverGivenWhileAnEntryIsFree", 2, 1, 0, range(1, 5), {{0, BLACK}},
+     {BLACK}, {6}, {{6, BLACK}}},
+    {"EntryZeroIsNeverGivenWhenAllAreInUse", 2, 1, 0, range(1, 131), {{0, BLACK}, {50, {5, 5, 5}}},
+     {BLACK}, {50}, {}},
+    {"FreeEntryWithTheSameRedAndGreenIsPassedOver", 2, 1, 0, range(1, 5), {{6, {10, 20, 31}}},
+     {A, B, A}, {7, 6, 7}, {{7, A}, {6, B}}},
+    {"AllInUseGivesTheNearestWithTheLowerIndexOnTies", 2, 1, 0, range(1, 131),
+     {{30, {100, 100, 111}}, {40, {100, 100, 90}}, {50, {100, 100, 110}}},
+     {{100, 100, 100}}, {40}, {}},
+    {"CurrentTilesOldColoursAreNotReused", 1, 0, 0, range(1, 5), {}, {A}, {6}, {{6, A}}},
+    {"TilesFromTheCountOnReserveNothing", 1, 0, 1, range(1, 5), {}, {A}, {1}, {{1, A}}},
+};
+
+class AllocateTest : public ::testing::TestWithParam<AllocCase> {
+protected:
+    Scripted io;
+    void SetUp() override { harness::start_without_running(io); }
+};
+
+TEST_P(AllocateTest, PieceBecomesTheCurrentTile) {
+    const AllocCase& c = GetParam();
+    // Filler colours share red and green with no colour of the cases.
+    for (int k = 1; k < colour::TILE_COLOUR_COUNT; ++k) Palette[k] = {static_cast<uint8_t>(k), 255, 255};
+    for (const Entry& e : c.entries) Palette[e.index] = e.colour;
+    app::tile_count = static_cast<uint16_t>(c.tile_count);
+    app::current_tile = static_cast<uint16_t>(c.current_tile);
+    for (size_t i = 0; i < c.reserved.size(); ++i)
+        app::TileBank[c.holder_tile][i] = static_cast<uint8_t>(c.reserved[i]);
+    for (int i = 0; i < app::TILE_SIZE; ++i)
+        app::import_rgb[i] = c.piece[std::min<size_t>(i, c.piece.size() - 1)];
+    Rgb expected_palette[256];
+    std::memcpy(expected_palette, Palette, sizeof expected_palette);
+    for (const Entry& e : c.palette_after) expected_palette[e.index] = e.colour;
+    app::Tile other_tiles[3];
+    std::memcpy(other_tiles, app::TileBank, sizeof other_tiles);
+    io.dac_writes.clear();
+
+    colour::import_piece_to_tile();
+
+    for (int i = 0; i < app::TILE_SIZE; ++i)
+        ASSERT_EQ(app::TileBank[c.current_tile][i], c.expected[std::min<size_t>(i, c.expected.size() - 1)])
+            << "pixel " << i;
+    for (int n = 0; n < 3; ++n)
+        if (n != c.current_tile) {
+            EXPECT_EQ(std::memcmp(other_tiles[n], app::TileBank[n], app::TILE_SIZE), 0);
+        }
+    for (int k = 0; k < 256; ++k) {
+        EXPECT_EQ(Palette[k].red, expected_palette[k].red) << "entry " << k;
+        EXPECT_EQ(Palette[k].green, expected_palette[k].green) << "entry " << k;
+        EXPECT_EQ(Palette[k].blue, expected_palette[k].blue) << "entry " << k;
+    }
+    // set_palette at the end, with the new colours.
+    ASSERT_EQ(io.dac_writes.size(), 1024u);
+    for (const Entry& e : c.palette_after) EXPECT_EQ(io.dac_table[e.index][2], e.colour.blue >> 2);
+    EXPECT_EQ(app::tile_count, c.tile_count);
+    EXPECT_EQ(app::current_tile, c.current_tile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AllocateTest, ::testing::ValuesIn(CASES),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(MarkUsedColours, OnlyTileColoursOfTilesBelowTheCountAreMarked) {
+    Scripted io;
+    harness::start_without_running(io);
+    app::tile_count = 2;
+    std::memset(app::TileBank[0], 131, app::TILE_SIZE);
+    app::TileBank[0][1] = 132;
+    app::TileBank[0][2] = 255;
+    std::memset(app::TileBank[1], 7, app::TILE_SIZE);
+    std::memset(app::TileBank[2], 9, app::TILE_SIZE);
+    std::memset(app::colour_free, 0, sizeof app::colour_free);
+    colour::mark_used_colours();
+    for (int k = 0; k < colour::TILE_COLOUR_COUNT; ++k)
+        EXPECT_EQ(app::colour_free[k], (k == 7 || k == 131) ? 0 : 1) << k;
+}
+
+}  // namespace
