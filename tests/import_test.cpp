@@ -128,6 +128,34 @@ TEST_F(ImportTest, LeftClickAtTheTopLeftTakesTheTopLeftPiece) {
     expect_arrow_cursor();
 }
 
+TEST_F(ImportTest, PieceBecomesTheCurrentTileInThePicturesEightBitColours) {
+    // A top-left piece of five colours; the current tile is tile 2 of 3.
+    Bytes rows(SIZE, 7);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) rows[(479 - y) * W + x] = static_cast<uint8_t>(200 + (x / 4 + y) % 5);
+    harness::write_file("FIVE.BMP", picture_files::bmp_file(picture_palette(), rows));
+    app::tile_count = 3;
+    app::current_tile = 2;
+    std::memset(app::TileBank[2], 0, 256);
+    io.keys("five.bmp\r");
+    io.step(0, 0);
+    io.step(0, 0, LEFT_BUTTON);
+    io.step(0, 0);
+    colour::import_bmp();
+
+    for (int x = 0; x < 16; ++x) {
+        for (int y = 0; y < 16; ++y) {
+            const uint8_t index = app::TileBank[2][x * 16 + y];
+            ASSERT_TRUE(index >= 1 && index <= 131) << int(index);
+            ASSERT_TRUE(same(colour::Palette[index], picture_colour(static_cast<uint8_t>(200 + (x / 4 + y) % 5))))
+                << "pixel " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(std::memcmp(app::TileBank[0], tile_before, 256), 0);
+    EXPECT_EQ(std::memcmp(colour::Palette + 132, palette_before + 132, 124 * sizeof(Rgb)), 0);
+    expect_palette_shown();  // the new colours among them
+}
+
 TEST_F(ImportTest, PieceIsTakenWhereTheSquareStoodWhenThePressWasSeen) {
     struct Case {
         int16_t press_x, press_y;  // the pointer when the press is seen
