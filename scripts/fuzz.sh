@@ -71,7 +71,11 @@ printf '%-14s %14s  %s\n' target executions result
 for i in "${!pids[@]}"; do
   t="${names[$i]}"
   result=clean
-  wait "${pids[$i]}" || { result="FINDING (see $out/logs/$t.log)"; status=1; }
+  if ! wait "${pids[$i]}"; then
+    status=1
+    result="FINDING (see $out/logs/$t.log)"
+    grep -aq "libFuzzer: run interrupted" "$out/logs/$t.log" && result="interrupted"
+  fi
   # The last progress line holds the executions so far: "#123456 ...".
   runs="$(grep -aoE '^#[0-9]+' "$out/logs/$t.log" | tail -1 | tr -d '#')"
   done_line="$(grep -aoE 'Done [0-9]+ runs' "$out/logs/$t.log" | tail -1 | grep -oE '[0-9]+' || true)"
