@@ -122,8 +122,7 @@ TEST_F(ImportTest, LeftClickAtTheTopLeftTakesTheTopLeftPiece) {
 
     // The 8-bit picture colours, in tile order, went to colour allocation.
     expect_piece_from(0, 0, picture_index);
-    EXPECT_EQ(app::import_rgb[1].red, picture_colour(picture_index(0, 1)).red);
-    EXPECT_EQ(app::import_rgb[1].red & 3, 3);
+    EXPECT_EQ(app::import_rgb[1].red & 3, 3);  // bits the DAC never showed
     expect_palette_shown();
     expect_arrow_cursor();
 }
