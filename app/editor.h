@@ -1,8 +1,26 @@
-// The editor screen.
+// The editor screen: the enlarged canvas of the current tile, the colour
+// swatches, the two painting colours with their components, the tile
+// numbers beside a true-size preview, the tool selector and the menu box.
+// The screen is redrawn from the EditorState at every turn.
 #pragma once
+
+#include <cstdint>
 
 namespace app {
 
+// Label of each DrawMode on the mode panel, centred on x = 601.
+struct ModeLabel {
+    const char* text;
+    int16_t x;
+};
+extern const ModeLabel MODE_LABELS[5];
+
+// Clears the frame and draws what never changes (apart from the tool's name).
+void draw_editor_frame();
+// Draws everything that follows the state, and the credits line.
+void draw_editor_contents();
+// One turn of the main loop: draw, act on the buttons, open the menu when the
+// pointer rests on the menu box, present, wait for the retrace.
 void editor_turn();
 
 }  // namespace app

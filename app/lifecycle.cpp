@@ -1,5 +1,6 @@
 #include "app/lifecycle.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -60,6 +61,8 @@ int run_program() {
 
     tile_count = 1;
     std::memset(ClipboardTile, 0, sizeof ClipboardTile);
+    // The credits line takes a new colour from the generator at every turn.
+    std::srand(platform::clock().random_seed());
 
     while (running == 1) editor_turn();
 

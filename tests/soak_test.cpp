@@ -131,7 +131,10 @@ TEST(Soak, RandomUseKeepsTheInvariants) {
     Scripted io;
     Soak soak(seed, turns);
     soak.attach(io);
-    harness::run_program(io);
+    // The stream also reaches the quit button: the program then starts again.
+    do {
+        harness::run_program(io);
+    } while (app::running == 0 && soak.turns() < turns && !soak.failed());
     std::filesystem::current_path(previous);
 
     EXPECT_FALSE(soak.failed());

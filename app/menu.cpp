@@ -1,0 +1,127 @@
+#include "app/menu.h"
+
+#include <cstring>
+
+#include "app/browser.h"
+#include "app/help.h"
+#include "app/state.h"
+#include "app/tile_commands.h"
+#include "app/tile_file.h"
+#include "colour/import.h"
+#include "colour/reduce.h"
+#include "colour/rgb_editor.h"
+#include "gfx/display.h"
+#include "gfx/draw.h"
+#include "gfx/johab.h"
+#include "gfx/text.h"
+#include "input/mouse.h"
+
+namespace app {
+
+namespace {
+
+constexpr uint8_t BACKGROUND = 0;
+constexpr uint8_t WHITE = 255;
+constexpr uint8_t L = input::LEFT_BUTTON, R = input::RIGHT_BUTTON;
+
+// Columns: x = 460 to 549 and 549 to 639; row r: y = 241 + 24r to 265 + 24r.
+constexpr int16_t LEFT_X1 = 460, LEFT_X2 = 549, RIGHT_X1 = 549, RIGHT_X2 = 639;
+constexpr int16_t row_top(int r) { return static_cast<int16_t>(241 + 24 * r); }
+constexpr int16_t row_bottom(int r) { return static_cast<int16_t>(265 + 24 * r); }
+
+constexpr MenuCommand left(const char* label, int r, uint8_t button, bool wait, void (*run)()) {
+    return {label, LEFT_X1, row_top(r), LEFT_X2, row_bottom(r), button, wait, run};
+}
+constexpr MenuCommand right(const char* label, int r, uint8_t button, bool wait, void (*run)()) {
+    return {label, RIGHT_X1, row_top(r), RIGHT_X2, row_bottom(r), button, wait, run};
+}
+
+void quit() { running = 0; }
+
+}  // namespace
+
+const MenuCommand MENU_COMMANDS[MENU_COMMAND_COUNT] = {
+    right("끝내기"_johab, 0, L, false, quit),
+    left("도움말"_johab, 0, L, false, show_help),
+    left("제작팀"_johab, 1, L, false, show_credits),
+    right("새작업"_johab, 1, L, false, new_work),
+    left("저장하기"_johab, 2, L, false, save_tile_file),
+    right("불러오기"_johab, 2, L, false, load_tile_file),
+    left("다음타일"_johab, 3, L, true, next_tile),
+    right("이전타일"_johab, 3, L, true, previous_tile),
+    left("복사하기"_johab, 4, L, true, copy_tile),
+    right("붙여넣기"_johab, 4, L, true, paste_tile),
+    left("90도 회전"_johab, 5, L, true, rotate_tile),
+    right("RGB 최적화"_johab, 5, L, true, colour::optimise_colours),
+    left("타일삭제"_johab, 6, L, true, delete_tile),
+    right("타일삽입"_johab, 6, L, true, insert_tile),
+    left("그림자"_johab, 7, L, true, colour::shadow_tile),
+    right("미리보기"_johab, 7, L, true, browse_tiles),
+    left("타일도배"_johab, 8, L, true, [] { fill_tile(0); }),
+    right("RGBEDIT"_johab, 8, L, true, [] { colour::edit_rgb(0); }),
+    left("Pcx 파일"_johab, 9, L, true, colour::import_pcx),
+    right("Bmp 파일"_johab, 9, L, true, colour::import_bmp),
+    left("타일도배"_johab, 8, R, true, [] { fill_tile(1); }),
+    right("RGBEDIT"_johab, 8, R, true, [] { colour::edit_rgb(1); }),
+};
+
+namespace {
+
+const MenuCommand* first_hit(int16_t x, int16_t y, uint8_t button) {
+    for (const MenuCommand& c : MENU_COMMANDS)
+        if (c.button == button && x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2) return &c;
+    return nullptr;
+}
+
+// The twenty buttons are commands 1 to 20; their labels are drawn row by row,
+// the left one first. A label sits 4 pixels below the top of its box.
+constexpr int LABEL_ORDER[20] = {1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+
+int16_t label_x(const MenuCommand& c) {
+    const int centre = c.x1 == LEFT_X1 ? 504 : 594;
+    return static_cast<int16_t>(centre - 4 * static_cast<int>(std::strlen(c.label)));
+}
+
+}  // namespace
+
+const MenuCommand* menu_command_at(int16_t x, int16_t y, uint8_t buttons) {
+    const MenuCommand* c = (buttons & L) ? first_hit(x, y, L) : nullptr;
+    if (!c && (buttons & R)) c = first_hit(x, y, R);
+    return c;
+}
+
+void draw_menu_panel() {
+    gfx::fill_box(459, 240, 639, 479, BACKGROUND, FrameBuffer);
+    gfx::draw_box(459, 240, 639, 479, WHITE, FrameBuffer);
+    gfx::draw_box(460, 241, 638, 478, WHITE, FrameBuffer);
+    gfx::draw_line(549, 240, 549, 479, WHITE, FrameBuffer);
+    for (int k = 0; k < 9; ++k) {
+        const auto y = static_cast<int16_t>(264 + 24 * k);
+        gfx::draw_line(460, y, 639, y, WHITE, FrameBuffer);
+    }
+    for (int k : LABEL_ORDER) {
+        const MenuCommand& c = MENU_COMMANDS[k];
+        gfx::draw_text(label_x(c), static_cast<int16_t>(c.y1 + 4), c.label, WHITE, 0, FrameBuffer);
+    }
+}
+
+void command_menu() {
+    for (;;) {
+        draw_menu_panel();
+        input::draw_mouse_cursor(FrameBuffer);
+        gfx::present_frame(FrameBuffer);
+
+        const int16_t x = input::mouse_state.x, y = input::mouse_state.y;
+        // The right button is read only when the left one runs nothing.
+        const MenuCommand* c = menu_command_at(x, y, input::mouse_buttons(L));
+        if (!c && input::mouse_buttons(R)) c = menu_command_at(x, y, R);
+        if (c) {
+            if (c->waits_for_release) input::wait_button_release(c->button);
+            c->run();
+            return;
+        }
+        if (!(x >= 460 && x <= 638 && y >= 241 && y <= 478)) return;
+    }
+}
+
+}  // namespace app
