@@ -242,3 +242,30 @@ TEST_F(ImportTest, EmptyNameEndsAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole program: the menu's "Bmp 파일" button, the name typed, a pick.
+TEST_F(ImportTest, ThroughTheMenuOfTheRunningProgram) {
+    Bytes rows(SIZE, 7);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) rows[(479 - (100 + y)) * W + 300 + x] = static_cast<uint8_t>(200 + (x + y) % 3);
+    harness::write_file("MENU.BMP", picture_files::bmp_file(picture_palette(), rows));
+    io.keys("menu.bmp\r");
+    io.step(594, 461, 0, 3);  // onto "Bmp 파일": the menu opens
+    io.step(594, 461, LEFT_BUTTON, 2);
+    io.step(594, 461, 0, 2);
+    io.step(300, 100, 0, 3);  // the picture: to the piece, and a click
+    io.step(300, 100, LEFT_BUTTON, 2);
+    io.step(300, 100, 0, 3);
+    harness::run_program(io);
+
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 16; ++y)
+            ASSERT_TRUE(same(colour::Palette[app::TileBank[0][x * 16 + y]],
+                             picture_colour(static_cast<uint8_t>(200 + (x + y) % 3))))
+                << "pixel " << x << "," << y;
+    expect_palette_shown();
+}
+
+}  // namespace
