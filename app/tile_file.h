@@ -1,8 +1,41 @@
 // The tile file: a work (the tiles in use and the 132 tile colours) on disk.
+//
+//   offset 0    40 bytes   signature "Brickadoon 1.0 Files", a zero byte, 19 more bytes
+//   offset 40    2 bytes   tile count, little-endian, 1 to 1000
+//   offset 42  396 bytes   palette entries 0 to 131, red, green, blue
+//   offset 438             the tiles 0 to count - 1, 256 bytes each, column by column
+//
+// The first 438 bytes are the TileFileHeader record itself, kept for the run.
 #pragma once
 
 namespace app {
 
+enum class TileFileResult {
+    Ok,
+    // Read: the file ended before the size its header announces; what it
+    // lacks kept its previous content.
+    Short,
+    // Read: no such file, or not a regular file. Write: the new file could
+    // not be created beside the target, or the target is not a regular file.
+    CannotOpen,
+    // Read: the count field is 0 or above TILE_CAPACITY; nothing was changed.
+    BadCount,
+    // Write: writing, flushing or putting the new file in place failed; the
+    // target was left as it was.
+    CannotWrite,
+};
+
+// The file work of the two commands, without prompt, palette programming or
+// notice. read_tile_file changes only the editor state (the header record
+// with tile_count, palette entries 0 to 131, the tiles read, current_tile),
+// and none of it unless the count field is valid. write_tile_file rewrites
+// bytes 0 to 20 of the signature and the colours of the record, and replaces
+// the file only once the new one is completely on disk.
+TileFileResult read_tile_file(const char* name);
+TileFileResult write_tile_file(const char* name);
+
+// The menu commands: ask for a name, do the file work, and show a notice
+// when it failed.
 void save_tile_file();
 void load_tile_file();
 

@@ -298,6 +298,35 @@ TEST(Menu, WaitForReleaseOrNot) {
     }
 }
 
+// "새작업" runs while the button is held (it waits for no release); since the
+// menu opens again at the next turn while the pointer stays on it, it runs
+// again at every turn. Each run programs the display's colours anew, which
+// counts the runs. y = 289 belongs to it, not to "불러오기" below.
+TEST(Menu, NewWorkRunsAgainAtEveryTurnWhileHeld) {
+    for (auto [x, y] : {std::pair<int16_t, int16_t>{594, 269}, {600, 289}}) {
+        Scripted io;
+        io.then([] {
+            app::draw_mode = app::Line;
+            app::left_colour = 5;
+        });
+        io.step(560, 300);
+        io.step(x, y, 0);
+        io.step(x, y, L, 20);
+        io.step(x, y, 0);
+        io.step(100, 100, 0, 2);
+        int turns_held = 0;
+        io.on_turn_end = [&](Scripted& s) { turns_held += s.buttons_held != 0; };
+        harness::run_program(io);
+        const auto programmings = std::count(io.dac_writes.begin(), io.dac_writes.end(),
+                                             std::pair<uint16_t, uint8_t>{0x3C8, 0});
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        EXPECT_EQ(app::draw_mode, app::Point);
+        EXPECT_EQ(app::left_colour, 0);
+        EXPECT_GE(turns_held, 5);
+        EXPECT_EQ(programmings, 1 + turns_held);  // start-up, then one run per turn
+    }
+}
+
 // A right press anywhere but row 8 does nothing: the menu stays open.
 TEST(Menu, RightPressOffRow8DoesNothing) {
     Scripted io;

@@ -1,0 +1,47 @@
+// Saving and loading a full bank of 1000 tiles (256438 bytes). A save
+// includes creating the new file, flushing it to disk and renaming it over
+// the old one, so its figure depends on the file system it runs on.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/state.h"
+#include "app/tile_file.h"
+#include "support/harness.h"
+
+namespace {
+
+void fill_full_bank() {
+    app::reset_state();
+    app::tile_count = app::TILE_CAPACITY;
+    for (int n = 0; n < app::TILE_CAPACITY; ++n)
+        for (int p = 0; p < app::TILE_SIZE; ++p) app::TileBank[n][p] = static_cast<uint8_t>(n + p);
+}
+
+void BM_SaveFullBank(benchmark::State& state) {
+    fill_full_bank();
+    const std::string path = harness::temp_path("FULL.TIL");
+    for (auto _ : state) {
+        if (app::write_tile_file(path.c_str()) != app::TileFileResult::Ok)
+            state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(state.iterations() * (438 + 256 * 1000));
+}
+BENCHMARK(BM_SaveFullBank)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFullBank(benchmark::State& state) {
+    fill_full_bank();
+    const std::string path = harness::temp_path("FULL.TIL");
+    if (app::write_tile_file(path.c_str()) != app::TileFileResult::Ok)
+        state.SkipWithError("save failed");
+    for (auto _ : state) {
+        if (app::read_tile_file(path.c_str()) != app::TileFileResult::Ok)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(app::TileBank);
+    }
+    state.SetBytesProcessed(state.iterations() * (438 + 256 * 1000));
+}
+BENCHMARK(BM_LoadFullBank)->Unit(benchmark::kMillisecond);
+
+}  // namespace
