@@ -19,10 +19,7 @@ ExternalProject_Add(fuzzers
   INSTALL_COMMAND ""
   USES_TERMINAL_BUILD OFF)
 
-set(FUZZ_TARGETS pcx bmp palette_file fonts)
-if(EXISTS ${CMAKE_SOURCE_DIR}/fuzz/tile_file_fuzzer.cpp)
-  list(APPEND FUZZ_TARGETS tile_file)
-endif()
+set(FUZZ_TARGETS pcx bmp palette_file fonts tile_file)
 foreach(target ${FUZZ_TARGETS})
   # New inputs go to a scratch directory, never into the repository's seeds.
   set(scratch ${FUZZ_BUILD_DIR}/smoke/${target})
