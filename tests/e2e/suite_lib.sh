@@ -244,6 +244,6 @@ grid_print() {
 expect_tile() {
   local got
   got=$(tile_of "$1" "$2")
-  [ "$got" = "$(grid_print)" ] || fail "tile $2 of $(basename "$1") is not $3:
+  [ "$got" = "$(grid_print)" ] || fail "tile $2 of $(basename "$1") is not $3 (< expected, > saved):
 $(diff <(grid_print) <(echo "$got") | sed 's/^/   /')"
 }

@@ -2,12 +2,13 @@
 # One editor session through the screens and colour commands of the menu:
 # help (ended with the right button) and credits (left), RGBEDIT on the left
 # and on the right colour with typed numbers, RGB optimisation with its
-# threshold box, shadow, and new work, which brings back the standard
-# colours, an empty tile and the point tool.
+# threshold box, shadow, a save whose colours and pixels are checked, and
+# new work, which brings back the standard colours, an empty tile and the
+# point tool.
 source "$(dirname "$0")/suite_lib.sh"
 RIGHT=3
 # Menu buttons, at the middle of their labels.
-HELP="504 253" CREDITS="504 277" NEW_WORK="594 277" OPTIMISE="594 373" SHADOW="504 421" RGBEDIT="594 445"
+SAVE="504 301" HELP="504 253" CREDITS="504 277" NEW_WORK="594 277" OPTIMISE="594 373" SHADOW="504 421" RGBEDIT="594 445"
 
 start_session
 expect editor_first_screen
@@ -69,6 +70,21 @@ step "shadow of the tile"
 menu $SHADOW
 point 300 460
 expect suite_screens_shadowed
+
+# Row 0 held 1, 2, 3, 14: merged to 1, 1, 2, 14 (within 25: 2 of 1, 3 of 2),
+# then shadowed to 12, 12, 12, 2; row 2 held 27 (100, 97, 7) and 100 (44,
+# 255, 231), shadowed to 3 and 30, the entries nearest to their halves.
+step "save: the two edited colours, the merged and shadowed pixels"
+menu $SAVE
+type_keys colours.til Return
+wait_file COLOURS.TIL 694
+diff <(dump COLOURS.TIL | grep ^colour) <("$E2E_TOOL_DIR/suite_tiles" palette "$E2E_BUILD_DIR/STAND.PAL") >diff.txt || true
+[ "$(grep '^<' diff.txt)" = "$(printf '< colour 27 100 97 7\n< colour 100 44 255 231')" ] ||
+  fail "the saved colours differ from STAND.PAL otherwise than in entries 27 and 100:
+$(cat diff.txt)"
+grid_clear 0
+GRID[0]=12 GRID[1]=12 GRID[2]=12 GRID[3]=2 GRID[32]=3 GRID[33]=30
+expect_tile COLOURS.TIL 0 "merged and shadowed"
 
 step "new work after a tool change: standard colours, empty tile, point tool"
 press 500 236  # the mode button: line
