@@ -15,3 +15,9 @@ foreach(script ${SUITE_SCRIPTS})
   set_tests_properties(e2e_${name} PROPERTIES LABELS e2e TIMEOUT 120
     ENVIRONMENT "E2E_BUILD_DIR=${CMAKE_BINARY_DIR};E2E_TOOL_DIR=${E2E_TOOL_DIR}")
 endforeach()
+# The painting tools once more at scale 2: drags, swatches and the mode
+# button through a window of 1280 x 960, against the same golden frames.
+add_test(NAME e2e_suite_tools_scale_2 COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/suite_tools.sh
+         WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(e2e_suite_tools_scale_2 PROPERTIES LABELS e2e TIMEOUT 120
+  ENVIRONMENT "E2E_BUILD_DIR=${CMAKE_BINARY_DIR};E2E_TOOL_DIR=${E2E_TOOL_DIR};E2E_SCALE=2")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The end-to-end suite's driver over tests/e2e/window_lib.sh: one editor
-# session in a private Xvfb at scale 1, driven by xdotool step by step, each
-# step's screen compared with its golden frame.
+# session in a private Xvfb, driven by xdotool step by step, each step's
+# screen compared with its golden frame. The window opens at scale 1, or at
+# scale 2 with E2E_SCALE=2 (a larger screen); the golden frames are the same.
 #
 #   source tests/e2e/suite_lib.sh
 #   start_session                 # Xvfb, a fresh work directory, the editor
@@ -19,15 +20,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/window_lib.sh"
 
 SUITE=$(basename "$0" .sh)
 GOLDEN_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/../golden" && pwd)"
-FAILURES="$E2E_BUILD_DIR/e2e-failures/$SUITE"
+SCALE=${E2E_SCALE:-1}
+FAILURES="$E2E_BUILD_DIR/e2e-failures/$SUITE$([ "$SCALE" = 1 ] || echo "_scale_$SCALE")"
 WORK=$(mktemp -d)
 SHOT=$WORK/.shot.ppm
 STEP="start"
-SCALE=1
 trap 'rm -rf "$WORK"; cleanup_e2e' EXIT
 
 fail() {
-  echo "FAIL: $SUITE, step \"$STEP\": $*" >&2
+  echo "FAIL: $SUITE$([ "$SCALE" = 1 ] || echo " at scale $SCALE"), step \"$STEP\": $*" >&2
   exit 1
 }
 
@@ -41,10 +42,15 @@ now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
 # Starts Xvfb (once per script) and the editor in the work directory, where
 # it saves and loads.
 start_session() {
-  [ -n "$XVFB_PID" ] || start_xvfb 1024x768x24
+  case $SCALE in
+    1) [ -n "$XVFB_PID" ] || start_xvfb 1024x768x24 ;;
+    2) [ -n "$XVFB_PID" ] || start_xvfb 1600x1200x24 ;;
+    *) fail "no screen for scale $SCALE" ;;
+  esac
   cd "$WORK"
   launch "$E2E_BUILD_DIR/tilesmith"
-  [ "$WIN_W" -eq 640 ] && [ "$WIN_H" -eq 480 ] || fail "window is ${WIN_W}x${WIN_H}, expected 640x480"
+  [ "$WIN_W" -eq $((640 * SCALE)) ] && [ "$WIN_H" -eq $((480 * SCALE)) ] ||
+    fail "window is ${WIN_W}x${WIN_H}, expected $((640 * SCALE))x$((480 * SCALE)) (scale $SCALE)"
   xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
 }
 

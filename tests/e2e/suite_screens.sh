@@ -13,16 +13,18 @@ SAVE="504 301" HELP="504 253" CREDITS="504 277" NEW_WORK="594 277" OPTIMISE="594
 start_session
 expect editor_first_screen
 
+# Both screens put the pointer at (460, 240) on their way out, wherever the
+# click that ended them was.
 step "help screen, all four lines; the right button ends it"
 menu $HELP
 expect suite_screens_help plain
-press 460 240 $RIGHT
+press 100 400 $RIGHT
 expect suite_screens_after_help
 
 step "credits screen; the left button ends it"
 menu $CREDITS
 expect suite_screens_credits plain
-press 460 240
+press 300 100
 expect suite_screens_after_help
 
 # The tile for the colour commands: colours 1, 2, 3, 14 in row 0, 27 and
