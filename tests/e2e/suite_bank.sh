@@ -79,11 +79,11 @@ type_keys work.til
 expect suite_bank_save_prompt
 type_keys "" Return
 wait_file WORK.TIL $((438 + 4 * 256))
-dump WORK.TIL >dump.txt
-grep -qx "signature Brickadoon 1.0 Files" dump.txt || fail "signature: $(head -1 dump.txt)"
-grep -qx "signature-rest zero" dump.txt || fail "bytes 20 to 39 are not zero: $(sed -n 2p dump.txt)"
-grep -qx "count 4" dump.txt || fail "$(grep ^count dump.txt), expected count 4"
-diff <(grep ^colour dump.txt) <("$E2E_TOOL_DIR/suite_tiles" palette "$E2E_BUILD_DIR/STAND.PAL") >/dev/null ||
+dump WORK.TIL >"$SCRATCH/dump.txt"
+grep -qx "signature Brickadoon 1.0 Files" "$SCRATCH/dump.txt" || fail "signature: $(head -1 "$SCRATCH/dump.txt")"
+grep -qx "signature-rest zero" "$SCRATCH/dump.txt" || fail "bytes 20 to 39 are not zero: $(sed -n 2p "$SCRATCH/dump.txt")"
+grep -qx "count 4" "$SCRATCH/dump.txt" || fail "$(grep ^count "$SCRATCH/dump.txt"), expected count 4"
+diff <(grep ^colour "$SCRATCH/dump.txt") <("$E2E_TOOL_DIR/suite_tiles" palette "$E2E_BUILD_DIR/STAND.PAL") >/dev/null ||
   fail "the saved colours are not those of STAND.PAL"
 grid_clear 0; grid_box 0 0 0 15 27; grid_box 1 0 3 0 100
 expect_tile WORK.TIL 0 "column 0 in 27, row 0 from column 1 to 3 in 100"
@@ -93,6 +93,14 @@ grid_clear 27
 expect_tile WORK.TIL 2 "filled with 27"
 grid_clear 100
 expect_tile WORK.TIL 3 "filled with 100"
+
+step "save, a name typed, then Esc: nothing is written"
+menu $SAVE
+type_keys never.til Escape
+point 300 460
+expect suite_bank_picked
+[ ! -e NEVER.TIL ] || fail "Esc at the name box still wrote NEVER.TIL"
+[ "$(ls -A)" = WORK.TIL ] || fail "files beside WORK.TIL: $(ls -A)"
 
 step "quit after the save"
 quit_editor

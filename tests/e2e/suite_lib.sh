@@ -22,10 +22,11 @@ SUITE=$(basename "$0" .sh)
 GOLDEN_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/../golden" && pwd)"
 SCALE=${E2E_SCALE:-1}
 FAILURES="$E2E_BUILD_DIR/e2e-failures/$SUITE$([ "$SCALE" = 1 ] || echo "_scale_$SCALE")"
-WORK=$(mktemp -d)
-SHOT=$WORK/.shot.ppm
+WORK=$(mktemp -d)      # the editor's current directory: what it saves, and nothing else
+SCRATCH=$(mktemp -d)   # the suite's own files
+SHOT=$SCRATCH/shot.ppm
 STEP="start"
-trap 'rm -rf "$WORK"; cleanup_e2e' EXIT
+trap 'rm -rf "$WORK" "$SCRATCH"; cleanup_e2e' EXIT
 
 fail() {
   echo "FAIL: $SUITE$([ "$SCALE" = 1 ] || echo " at scale $SCALE"), step \"$STEP\": $*" >&2
@@ -155,6 +156,15 @@ compare() {
   (cd "$E2E_BUILD_DIR" && "$E2E_TOOL_DIR/screen_compare" "$@")
 }
 
+# Fails when the editor has ended (a crash, or a quit too early).
+still_running() {
+  kill -0 "$EDITOR_PID" 2>/dev/null && return 0
+  local status=0
+  wait "$EDITOR_PID" || status=$?
+  EDITOR_PID=""
+  fail "the editor ended with status $status $1"
+}
+
 # expect NAME [plain]: waits up to 10 s for the window to show
 # tests/golden/NAME.png (`plain`: a screen without the credits line).
 expect() {
@@ -167,22 +177,23 @@ expect() {
   local start
   start=$(now_ms)
   while :; do
+    still_running "before showing $name.png"
     shoot
-    compare "$SHOT" "$golden" "$WIN_X" "$WIN_Y" "$SCALE" $mode 2>"$WORK/.why" && return 0
+    compare "$SHOT" "$golden" "$WIN_X" "$WIN_Y" "$SCALE" $mode 2>"$SCRATCH/why" && return 0
     [ $(($(now_ms) - start)) -lt 10000 ] || break
     sleep 0.05
   done
   mkdir -p "$FAILURES"
   compare "$SHOT" "$golden" "$WIN_X" "$WIN_Y" "$SCALE" $mode "$FAILURES/seen.png" "$FAILURES/diff.png" \
-    2>"$WORK/.why" || true
-  cat "$WORK/.why" >&2
+    2>"$SCRATCH/why" || true
+  cat "$SCRATCH/why" >&2
   fail "the window does not show $name.png within 10 s; seen: $FAILURES/seen.png, difference: $FAILURES/diff.png"
 }
 
 # Writes the golden frame NAME once the window has shown the same image for
 # 1.2 s (longer than any pause of the editor's screens).
 regenerate() {
-  local name=$1 mode=$2 candidate="$WORK/.candidate.png" since start
+  local name=$1 mode=$2 candidate="$SCRATCH/candidate.png" since start
   start=$(now_ms)
   shoot
   compare capture "$SHOT" "$candidate" "$WIN_X" "$WIN_Y" "$SCALE" $mode || fail "cannot capture $name"
@@ -210,6 +221,7 @@ wait_file() {
     fi
     sleep 0.01
   done
+  still_running "before writing $1"
   fail "$1 is ${size:-missing}, expected $2 bytes"
 }
 

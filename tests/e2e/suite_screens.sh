@@ -80,10 +80,10 @@ step "save: the two edited colours, the merged and shadowed pixels"
 menu $SAVE
 type_keys colours.til Return
 wait_file COLOURS.TIL 694
-diff <(dump COLOURS.TIL | grep ^colour) <("$E2E_TOOL_DIR/suite_tiles" palette "$E2E_BUILD_DIR/STAND.PAL") >diff.txt || true
-[ "$(grep '^<' diff.txt)" = "$(printf '< colour 27 100 97 7\n< colour 100 44 255 231')" ] ||
+diff <(dump COLOURS.TIL | grep ^colour) <("$E2E_TOOL_DIR/suite_tiles" palette "$E2E_BUILD_DIR/STAND.PAL") >"$SCRATCH/diff.txt" || true
+[ "$(grep '^<' "$SCRATCH/diff.txt")" = "$(printf '< colour 27 100 97 7\n< colour 100 44 255 231')" ] ||
   fail "the saved colours differ from STAND.PAL otherwise than in entries 27 and 100:
-$(cat diff.txt)"
+$(cat "$SCRATCH/diff.txt")"
 grid_clear 0
 GRID[0]=12 GRID[1]=12 GRID[2]=12 GRID[3]=2 GRID[32]=3 GRID[33]=30
 expect_tile COLOURS.TIL 0 "merged and shadowed"
