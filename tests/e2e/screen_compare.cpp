@@ -21,7 +21,9 @@
 // Run in the build directory (it draws the credits line with the fonts there).
 // Exits 0 when the screen matches (or was captured); 1 when it differs; 2
 // when an input cannot be used.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -149,6 +151,19 @@ int main(int argc, char** argv) {
             for (int x = 0; x < 640; ++x)
                 if (credits[y * 640 + x] && out.pixels[y * 640 + x] == line)
                     out.pixels[y * 640 + x] = out.pixels[y * 640 + CREDITS_X - 1];
+        // Numbered again by first occurrence, without the line's colour.
+        int renumbered[256];
+        std::fill(std::begin(renumbered), std::end(renumbered), -1);
+        std::vector<uint8_t> palette(768, 0);
+        int used = 0;
+        for (uint8_t& p : out.pixels) {
+            if (renumbered[p] < 0) {
+                std::memcpy(&palette[used * 3], &out.palette[p * 3], 3);
+                renumbered[p] = used++;
+            }
+            p = static_cast<uint8_t>(renumbered[p]);
+        }
+        out.palette = palette;
         if (!image::write_png(argv[first + 1], out))
             return std::fprintf(stderr, "cannot write %s\n", argv[first + 1]), 2;
         return 0;

@@ -14,8 +14,8 @@
 # A failure names the script and the step, and leaves the image seen and a
 # difference image in build/e2e-failures/<script>/. With
 # TILESMITH_REGENERATE_GOLDEN=1 every golden frame of the suite (suite_*.png)
-# is written anew from the window once its screen stands still; look at them
-# before checking them in.
+# is written anew from the window at scale 1 once its screen stands still;
+# look at them before checking them in.
 source "$(dirname "${BASH_SOURCE[0]}")/window_lib.sh"
 
 SUITE=$(basename "$0" .sh)
@@ -169,7 +169,8 @@ still_running() {
 # tests/golden/NAME.png (`plain`: a screen without the credits line).
 expect() {
   local name=$1 mode=${2:-} golden="$GOLDEN_DIR/$1.png"
-  if [ -n "${TILESMITH_REGENERATE_GOLDEN:-}" ] && [[ $name == suite_* ]]; then
+  # Written at scale 1 only: the run at scale 2 compares with them.
+  if [ -n "${TILESMITH_REGENERATE_GOLDEN:-}" ] && [[ $name == suite_* ]] && [ "$SCALE" = 1 ]; then
     regenerate "$name" "$mode"
     return
   fi
