@@ -33,6 +33,20 @@ fail() {
   exit 1
 }
 
+# Any other command of a script that fails ends it with its step named too.
+trap 'fail "command failed (status $?): $BASH_COMMAND"' ERR
+
+# xdotool, tried again when it cannot reach the server (a busy machine);
+# a failed attempt has sent nothing.
+xdo() {
+  local i
+  for i in 1 2 3; do
+    xdotool "$@" 2>"$SCRATCH/xdo.err" && return 0
+    sleep 0.2
+  done
+  fail "xdotool $*: $(cat "$SCRATCH/xdo.err")"
+}
+
 step() {
   STEP="$*"
   echo "-- $STEP"
@@ -103,7 +117,7 @@ let_run() {
 
 # point X Y: the X pointer on pixel (X, Y) of the editor's image.
 point() {
-  xdotool mousemove $((WIN_X + $1 * SCALE)) $((WIN_Y + $2 * SCALE))
+  xdo mousemove $((WIN_X + $1 * SCALE)) $((WIN_Y + $2 * SCALE))
   let_run
 }
 
@@ -112,9 +126,9 @@ point() {
 press() {
   local button=${3:-1}
   point "$1" "$2"
-  xdotool mousedown "$button"
+  xdo mousedown "$button"
   let_run
-  xdotool mouseup "$button"
+  xdo mouseup "$button"
   let_run
 }
 
@@ -122,19 +136,19 @@ press() {
 drag() {
   local button=${5:-1}
   point "$1" "$2"
-  xdotool mousedown "$button"
+  xdo mousedown "$button"
   let_run
-  xdotool mousemove $((WIN_X + $3 * SCALE)) $((WIN_Y + $4 * SCALE))
+  xdo mousemove $((WIN_X + $3 * SCALE)) $((WIN_Y + $4 * SCALE))
   let_run
-  xdotool mouseup "$button"
+  xdo mouseup "$button"
   let_run
 }
 
 # type_keys TEXT: the text typed into the window, then each further argument as a key.
 type_keys() {
-  [ -z "$1" ] || xdotool type --delay 30 "$1"
+  [ -z "$1" ] || xdo type --delay 30 "$1"
   shift
-  [ $# -eq 0 ] || xdotool key --delay 30 "$@"
+  [ $# -eq 0 ] || xdo key --delay 30 "$@"
 }
 
 # cell_x I / cell_y J: the centre of canvas cell (I, J).
@@ -150,7 +164,14 @@ menu() {
   press "$@"
 }
 
-shoot() { import -window root -depth 8 "$SHOT" 2>/dev/null || fail "no screenshot"; }
+shoot() {
+  local i
+  for i in 1 2 3; do
+    import -window root -depth 8 "$SHOT" 2>"$SCRATCH/import.err" && return 0
+    sleep 0.2
+  done
+  fail "no screenshot: $(cat "$SCRATCH/import.err")"
+}
 
 compare() {
   (cd "$E2E_BUILD_DIR" && "$E2E_TOOL_DIR/screen_compare" "$@")
@@ -229,9 +250,9 @@ wait_file() {
 # quit_editor: "끝내기" in the menu ends the program with status 0.
 quit_editor() {
   point 594 253
-  xdotool mousedown 1
+  xdo mousedown 1
   wait_exit "$EDITOR_PID" 5 || fail "the editor still runs 5 s after the quit button"
-  xdotool mouseup 1
+  xdo mouseup 1
   EDITOR_PID=""
   [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after the quit button"
 }
@@ -254,8 +275,8 @@ grid_print() {
   local x y line
   for ((y = 0; y < 16; y++)); do
     line=""
-    for ((x = 0; x < 16; x++)); do line+=$(printf '%02x' "${GRID[y * 16 + x]}")$([ $x -lt 15 ] && echo ' '); done
-    echo "$line"
+    for ((x = 0; x < 16; x++)); do line+=$(printf ' %02x' "${GRID[y * 16 + x]}"); done
+    echo "${line# }"
   done
 }
 
