@@ -36,15 +36,23 @@ fail() {
 # Any other command of a script that fails ends it with its step named too.
 trap 'fail "command failed (status $?): $BASH_COMMAND"' ERR
 
-# xdotool, tried again when it cannot reach the server (a busy machine);
-# a failed attempt has sent nothing.
+# xdotool, tried again when it cannot connect: with several X servers on a
+# loaded machine, a few per cent of connections fail to open ("Failed
+# creating new xdo instance"). A failed attempt has sent nothing.
 xdo() {
   local i
-  for i in 1 2 3; do
+  for ((i = 0; i < 10; i++)); do
     xdotool "$@" 2>"$SCRATCH/xdo.err" && return 0
-    sleep 0.2
+    sleep 0.1
   done
   fail "xdotool $*: $(cat "$SCRATCH/xdo.err")"
+}
+
+# window_lib.sh's, with xdo.
+window_geometry() {
+  local X Y WIDTH HEIGHT SCREEN
+  eval "$(xdo getwindowgeometry --shell "$WINDOW")"
+  WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
 }
 
 step() {
@@ -66,7 +74,7 @@ start_session() {
   launch "$E2E_BUILD_DIR/tilesmith"
   [ "$WIN_W" -eq $((640 * SCALE)) ] && [ "$WIN_H" -eq $((480 * SCALE)) ] ||
     fail "window is ${WIN_W}x${WIN_H}, expected $((640 * SCALE))x$((480 * SCALE)) (scale $SCALE)"
-  xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
+  xdo windowfocus --sync "$WINDOW"
 }
 
 # Sets SWITCHES to the editor's voluntary context switches and STATE to its
@@ -166,9 +174,9 @@ menu() {
 
 shoot() {
   local i
-  for i in 1 2 3; do
+  for ((i = 0; i < 10; i++)); do
     import -window root -depth 8 "$SHOT" 2>"$SCRATCH/import.err" && return 0
-    sleep 0.2
+    sleep 0.1
   done
   fail "no screenshot: $(cat "$SCRATCH/import.err")"
 }
