@@ -1,0 +1,30 @@
+// The two picture readers of the import command: a 256-colour PCX or BMP file
+// decoded into a 640 x 480 buffer of colour indices (pixel (x, y) at offset
+// y * 640 + x), with the picture's own palette, which each reader also shows
+// at once on the DAC.
+//
+// Each reader handles one layout of its format and verifies nothing in the
+// file: any other file decodes by the same rules into meaningless pixels.
+// Every byte read past the end of the file is the end-of-file value -1, whose
+// low byte is index 255. No byte outside the 640 x 480 buffer is ever written.
+#pragma once
+
+#include <cstdint>
+
+#include "colour/palette.h"
+
+namespace colour {
+
+inline constexpr int PICTURE_WIDTH = 640;
+inline constexpr int PICTURE_HEIGHT = 480;
+inline constexpr int PICTURE_SIZE = PICTURE_WIDTH * PICTURE_HEIGHT;
+
+// Both fill all 256 entries of picture_palette (8-bit values as the file
+// gives them), program the DAC from it, then decode into destination. They
+// return false, and read, show and write nothing, only when the name is not a
+// regular file that can be opened for reading (missing, unreadable, a
+// directory, a FIFO or a device).
+bool load_pcx(const char* name, Rgb* picture_palette, uint8_t* destination);
+bool load_bmp(const char* name, Rgb* picture_palette, uint8_t* destination);
+
+}  // namespace colour

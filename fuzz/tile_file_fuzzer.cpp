@@ -1,0 +1,48 @@
+// read_tile_file on any bytes, from the state of a fresh start each time.
+// Besides what the sanitizers see, a run ends in a finding when the editor
+// state breaks the rules the rest of the editor relies on: a tile count from
+// 1 to 1000 with the current tile among them, the header's colours in the
+// Palette, and the result telling a complete file from a short one.
+#include <cstdlib>
+#include <cstring>
+
+#include "app/state.h"
+#include "app/tile_file.h"
+#include "colour/palette.h"
+#include "input_file.h"
+#include "null_devices.h"
+
+namespace {
+fuzz::InputFile* file;
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::install_null_devices();
+    file = new fuzz::InputFile("tiles");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    app::reset_state();
+    app::tile_count = 1;
+    const app::TileFileResult result = app::read_tile_file(file->write(data, size).c_str());
+    using app::TileFileResult;
+    switch (result) {
+    case TileFileResult::Ok:
+    case TileFileResult::Short: {
+        const size_t whole = app::TILE_FILE_HEADER_SIZE + size_t{app::tile_count} * app::TILE_SIZE;
+        if (app::tile_count < 1 || app::tile_count > app::TILE_CAPACITY || app::current_tile != 0) std::abort();
+        if ((result == TileFileResult::Ok) != (size >= whole)) std::abort();
+        if (std::memcmp(colour::Palette, app::TileFileHeader.tile_colours,
+                        sizeof app::TileFileHeader.tile_colours) != 0)
+            std::abort();
+        break;
+    }
+    case TileFileResult::BadCount:
+        if (app::tile_count != 1) std::abort();
+        break;
+    default:
+        std::abort();  // the input file always exists
+    }
+    return 0;
+}

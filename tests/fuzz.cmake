@@ -1,0 +1,30 @@
+# Short smoke runs of the libFuzzer targets: each target for a few thousand
+# executions from its seed corpus, so that a reader that crashes on the
+# seeds or on their first mutations fails the suite. The fuzzers are built
+# with clang in a build directory of their own (build/fuzz), as part of the
+# main build. Long runs: scripts/fuzz.sh.
+find_program(FUZZ_CLANGXX NAMES clang++-14 clang++)
+if(NOT FUZZ_CLANGXX)
+  message(STATUS "clang++ not found: the fuzzers and their smoke runs are left out")
+  return()
+endif()
+
+include(ExternalProject)
+set(FUZZ_BUILD_DIR ${CMAKE_BINARY_DIR}/fuzz)
+ExternalProject_Add(fuzzers
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}/fuzz
+  BINARY_DIR ${FUZZ_BUILD_DIR}
+  CMAKE_ARGS -DCMAKE_CXX_COMPILER=${FUZZ_CLANGXX} -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND ""
+  USES_TERMINAL_BUILD OFF)
+
+set(FUZZ_TARGETS pcx bmp palette_file fonts tile_file)
+foreach(target ${FUZZ_TARGETS})
+  # New inputs go to a scratch directory, never into the repository's seeds.
+  set(scratch ${FUZZ_BUILD_DIR}/smoke/${target})
+  add_test(NAME fuzz_smoke_${target}
+    COMMAND sh -c "rm -rf '${scratch}' && mkdir -p '${scratch}' && exec '${FUZZ_BUILD_DIR}/${target}_fuzzer' -runs=2000 -seed=1 -artifact_prefix='${scratch}/' '${scratch}' '${CMAKE_SOURCE_DIR}/fuzz/corpus/${target}'")
+  # One fuzzer at a time: the machine is shared.
+  set_tests_properties(fuzz_smoke_${target} PROPERTIES LABELS fuzz RESOURCE_LOCK fuzzers TIMEOUT 120)
+endforeach()

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+#include "colour/import.h"
+#include "colour/palette.h"
+#include "input/mouse.h"
+#include "platform/scripted/scripted.h"
+#include "support/harness.h"
+#include "support/picture_files.h"
+
+namespace {
+
+using colour::Rgb;
+using input::LEFT_BUTTON;
+using input::RIGHT_BUTTON;
+using picture_files::Bytes;
+using platform::scripted::Scripted;
+
+constexpr int W = 640, SIZE = 640 * 480;
+
+bool same(const Rgb& a, const Rgb& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+
+// The picture's index at (x, y): distinct all over the top-left piece.
+uint8_t picture_index(int x, int y) { return static_cast<uint8_t>(x * 16 + y * 3 + x / 16); }
+
+// A picture palette whose components have their low two bits set, so that
+// the 8-bit values differ from what the DAC shows.
+Bytes picture_palette() {
+    Bytes p(768);
+    for (int i = 0; i < 768; ++i) p[i] = static_cast<uint8_t>((i * 37) | 3);
+    return p;
+}
+Rgb picture_colour(uint8_t index) {
+    const Bytes p = picture_palette();
+    return {p[3 * index], p[3 * index + 1], p[3 * index + 2]};
+}
+
+Bytes bmp_picture() {
+    Bytes rows(SIZE);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < W; ++x) rows[(479 - y) * W + x] = picture_index(x, y);
+    return picture_files::bmp_file(picture_palette(), rows);
+}
+
+struct ImportTest : ::testing::Test {
+    Scripted io;
+    std::filesystem::path old_directory = std::filesystem::current_path();
+    Rgb palette_before[256];
+    uint8_t tile_before[256];
+    size_t dac_writes_at_start = 0;
+
+    void SetUp() override {
+        harness::start_without_running(io);
+        // Names are typed as plain 8.3 names, looked up in the current directory.
+        std::filesystem::current_path(std::filesystem::path(harness::temp_path("x")).parent_path());
+        for (int k = 0; k < 256; ++k) app::TileBank[0][k] = static_cast<uint8_t>(k % 7);
+        std::memcpy(tile_before, app::TileBank[0], 256);
+        std::memcpy(palette_before, colour::Palette, sizeof palette_before);
+        dac_writes_at_start = io.dac_writes.size();
+    }
+    void TearDown() override { std::filesystem::current_path(old_directory); }
+
+    void expect_palette_shown() const {
+        for (int i = 0; i < 256; ++i) {
+            ASSERT_EQ(io.dac_table[i][0], colour::Palette[i].red >> 2) << i;
+            ASSERT_EQ(io.dac_table[i][1], colour::Palette[i].green >> 2) << i;
+            ASSERT_EQ(io.dac_table[i][2], colour::Palette[i].blue >> 2) << i;
+        }
+    }
+    void expect_nothing_changed() const {
+        EXPECT_EQ(std::memcmp(app::TileBank[0], tile_before, 256), 0);
+        EXPECT_EQ(std::memcmp(colour::Palette, palette_before, sizeof palette_before), 0);
+        expect_palette_shown();
+    }
+    void expect_arrow_cursor() {
+        io.place(200, 100);
+        std::vector<uint8_t> frame(SIZE, 77);
+        input::draw_mouse_cursor(frame.data());
+        for (int k = 0; k < 256; ++k) {
+            const uint8_t want = input::arrow_cursor[k];
+            ASSERT_EQ(frame[(100 + k / 16) * W + 200 + k % 16], want == 255 ? 77 : want) << k;
+        }
+    }
+    // The piece as handed to colour allocation came from (x, y) of the picture.
+    void expect_piece_from(int x, int y, uint8_t (*index_at)(int, int)) const {
+        for (int i = 0; i < 16; ++i)
+            for (int j = 0; j < 16; ++j)
+                ASSERT_TRUE(same(app::import_rgb[j * 16 + i], picture_colour(index_at(x + j, y + i))))
+                    << "piece pixel " << j << "," << i;
+    }
+};
+
+TEST_F(ImportTest, LeftClickAtTheTopLeftTakesTheTopLeftPiece) {
+    harness::write_file("PIC.BMP", bmp_picture());
+    io.keys("pic.bmp\r");
+    io.step(0, 0);
+    io.step(0, 0, LEFT_BUTTON);
+    io.step(0, 0);
+    std::vector<uint8_t> shown;
+    uint8_t dac_shown[256][3];
+    io.on_frame = [&](Scripted& d) {
+        if (!shown.empty()) return;
+        if (d.shown_frame[W * 479] != picture_index(0, 479)) return;  // still the prompt
+        shown = d.shown_frame;
+        std::memcpy(dac_shown, d.dac_table, sizeof dac_shown);
+    };
+    colour::import_bmp();
+
+    // The picture was shown full screen in its own colours under the square.
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0], 254);
+    EXPECT_EQ(shown[15 * W + 15], 254);
+    EXPECT_EQ(shown[5 * W + 5], picture_index(5, 5));
+    EXPECT_EQ(shown[16 * W + 16], picture_index(16, 16));
+    EXPECT_EQ(dac_shown[9][0], picture_colour(9).red >> 2);
+    EXPECT_EQ(app::BackdropBuffer[300 * W + 300], picture_index(300, 300));
+
+    // The 8-bit picture colours, in tile order, went to colour allocation.
+    expect_piece_from(0, 0, picture_index);
+    EXPECT_EQ(app::import_rgb[1].red & 3, 3);  // bits the DAC never showed
+    expect_palette_shown();
+    expect_arrow_cursor();
+}
+
+TEST_F(ImportTest, PieceBecomesTheCurrentTileInThePicturesEightBitColours) {
+    // A top-left piece of five colours; the current tile is tile 2 of 3.
+    Bytes rows(SIZE, 7);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) rows[(479 - y) * W + x] = static_cast<uint8_t>(200 + (x / 4 + y) % 5);
+    harness::write_file("FIVE.BMP", picture_files::bmp_file(picture_palette(), rows));
+    app::tile_count = 3;
+    app::current_tile = 2;
+    std::memset(app::TileBank[2], 0, 256);
+    io.keys("five.bmp\r");
+    io.step(0, 0);
+    io.step(0, 0, LEFT_BUTTON);
+    io.step(0, 0);
+    colour::import_bmp();
+
+    for (int x = 0; x < 16; ++x) {
+        for (int y = 0; y < 16; ++y) {
+            const uint8_t index = app::TileBank[2][x * 16 + y];
+            ASSERT_TRUE(index >= 1 && index <= 131) << int(index);
+            ASSERT_TRUE(same(colour::Palette[index], picture_colour(static_cast<uint8_t>(200 + (x / 4 + y) % 5))))
+                << "pixel " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(std::memcmp(app::TileBank[0], tile_before, 256), 0);
+    EXPECT_EQ(std::memcmp(colour::Palette + 132, palette_before + 132, 124 * sizeof(Rgb)), 0);
+    expect_palette_shown();  // the new colours among them
+}
+
+TEST_F(ImportTest, PieceIsTakenWhereTheSquareStoodWhenThePressWasSeen) {
+    struct Case {
+        int16_t press_x, press_y;  // the pointer when the press is seen
+        int x, y;                  // the piece taken
+        uint8_t buttons;
+    };
+    const Case cases[] = {
+        {100, 50, 100, 50, LEFT_BUTTON},
+        {100, 50, 100, 50, LEFT_BUTTON | RIGHT_BUTTON},  // the left button wins
+        {640, 480, 624, 464, LEFT_BUTTON},  // moved back inside the buffer
+        {630, 10, 624, 10, LEFT_BUTTON},
+        {5, 470, 5, 464, LEFT_BUTTON},
+    };
+    harness::write_file("PIC.BMP", bmp_picture());
+    for (const Case& c : cases) {
+        std::memset(app::import_rgb, 0, sizeof app::import_rgb);
+        io.keys("PIC.BMP\r");
+        io.step(c.press_x, c.press_y);
+        io.step(c.press_x, c.press_y, c.buttons);
+        io.step(300, 200, c.buttons, 3);  // moved while held
+        io.step(300, 200);
+        colour::import_bmp();
+        expect_piece_from(c.x, c.y, picture_index);
+        expect_palette_shown();
+    }
+}
+
+TEST_F(ImportTest, OutsideASmallPictureThePieceShowsTheOldBackdropInTheNewColours) {
+    for (int k = 0; k < SIZE; ++k) app::BackdropBuffer[k] = picture_index(k % W, k / W);
+    Bytes pixels(320 * 200, 1);
+    harness::write_file("SMALL.PCX", picture_files::pcx_image(320, 200, pixels, picture_palette()));
+    io.keys("small.pcx\r");
+    io.step(400, 300);
+    io.step(400, 300, LEFT_BUTTON);
+    io.step(400, 300);
+    colour::import_pcx();
+    expect_piece_from(400, 300, picture_index);
+    EXPECT_EQ(app::BackdropBuffer[199 * W + 319], 1);
+}
+
+TEST_F(ImportTest, RightClickCancelsAndShowsThePaletteAgain) {
+    harness::write_file("PIC.BMP", bmp_picture());
+    io.keys("PIC.BMP\r");
+    io.step(50, 50);
+    io.step(50, 50, RIGHT_BUTTON);
+    io.step(50, 50, RIGHT_BUTTON, 2);
+    io.step(50, 50);
+    colour::import_bmp();
+    expect_nothing_changed();
+    // The picture's colours were shown, then the Palette's again.
+    EXPECT_EQ(io.dac_writes.size() - dac_writes_at_start, 2048u);
+    EXPECT_EQ(io.dac_writes[dac_writes_at_start + 1].second, picture_colour(0).red >> 2);
+    for (const Rgb& c : app::import_rgb) EXPECT_TRUE(same(c, {0, 0, 0}));
+    expect_arrow_cursor();
+}
+
+TEST_F(ImportTest, PictureThatCannotBeOpenedChangesNothingAndSaysSo) {
+    std::memset(app::BackdropBuffer, 42, SIZE);
+    io.keys("NONE.PCX\r");
+    io.step(500, 340);
+    io.step(500, 340, LEFT_BUTTON);
+    io.step(500, 340);
+    std::vector<uint8_t> notice;
+    io.on_frame = [&](Scripted& d) {
+        if (d.shown_frame[313 * W + 460] == 255) notice = d.shown_frame;
+    };
+    colour::import_pcx();
+    ASSERT_FALSE(notice.empty()) << "no notice was shown";
+    EXPECT_EQ(notice[369 * W + 461], 0);  // the notice frame
+    expect_nothing_changed();
+    EXPECT_EQ(std::count(app::BackdropBuffer, app::BackdropBuffer + SIZE, 42), SIZE);
+    expect_arrow_cursor();
+}
+
+TEST_F(ImportTest, EmptyNameEndsAtOnce) {
+    for (const std::string typed : {"\r", "\x1b", "AB\x1b"}) {
+        std::memset(app::BackdropBuffer, 42, SIZE);
+        io.keys(typed);
+        io.step(0, 0, LEFT_BUTTON);  // never read
+        colour::import_bmp();
+        expect_nothing_changed();
+        EXPECT_EQ(io.dac_writes.size(), dac_writes_at_start);
+        EXPECT_EQ(std::count(app::BackdropBuffer, app::BackdropBuffer + SIZE, 42), SIZE);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The whole program: the menu's "Bmp 파일" button, the name typed, a pick.
+TEST_F(ImportTest, ThroughTheMenuOfTheRunningProgram) {
+    Bytes rows(SIZE, 7);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) rows[(479 - (100 + y)) * W + 300 + x] = static_cast<uint8_t>(200 + (x + y) % 3);
+    harness::write_file("MENU.BMP", picture_files::bmp_file(picture_palette(), rows));
+    io.keys("menu.bmp\r");
+    io.step(594, 461, 0, 3);  // onto "Bmp 파일": the menu opens
+    io.step(594, 461, LEFT_BUTTON, 2);
+    io.step(594, 461, 0, 2);
+    io.step(300, 100, 0, 3);  // the picture: to the piece, and a click
+    io.step(300, 100, LEFT_BUTTON, 2);
+    io.step(300, 100, 0, 3);
+    harness::run_program(io);
+
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 16; ++y)
+            ASSERT_TRUE(same(colour::Palette[app::TileBank[0][x * 16 + y]],
+                             picture_colour(static_cast<uint8_t>(200 + (x + y) % 3))))
+                << "pixel " << x << "," << y;
+    expect_palette_shown();
+}
+
+}  // namespace

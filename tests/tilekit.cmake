@@ -1,0 +1,11 @@
+# tilekit: the gtest suite runs the built program; the fuzz targets get a
+# short smoke run from a seed corpus when they are built.
+add_dependencies(tilesmith_tests tilekit)
+
+if(TILEKIT_FUZZ_DIR)
+  add_test(NAME tilekit_fuzz_smoke
+    COMMAND sh -c "rm -rf corpus seeds && mkdir -p corpus seeds && ./tilekit_make_seeds seeds && \
+./tilekit_png_import_fuzz -runs=30000 -seed=1 -max_len=4096 corpus seeds && \
+./tilekit_palette_fuzz -runs=30000 -seed=1 -max_len=4096"
+    WORKING_DIRECTORY ${TILEKIT_FUZZ_DIR})
+endif()

@@ -1,0 +1,65 @@
+// libFuzzer target: a sheet file through the whole import path (PNG decoding
+// with its size checks, the tile count, the indices-kept test and the colour
+// allocation over the editor's tile bank).
+//
+// The first input byte chooses the layout (spacing and margin 0 to 3);
+// the rest is the file. A long run, two workers, from the generated seeds:
+//
+//   cd build/tilekit-fuzz && mkdir -p run/corpus run/seeds &&
+//   ./tilekit_make_seeds run/seeds && cd run &&
+//   ../tilekit_png_import_fuzz -jobs=2 -workers=2 -runs=10000000 -max_len=4096 \
+//       -print_final_stats=1 corpus seeds
+//   grep -h number_of_executed_units fuzz-*.log
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "app/state.h"
+#include "platform/devices.h"
+#include "tilekit/png_sheet.h"
+#include "tilekit/refusal.h"
+#include "tilekit/sheet_import.h"
+
+namespace {
+
+struct NoDac : platform::DacDevice {
+    void write_index(uint8_t) override {}
+    void write_data(uint8_t) override {}
+};
+
+// A cap far below the work's 1000 tiles keeps each run short; the refusal
+// above it is the same code.
+constexpr int FUZZ_MAX_TILES = 48;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static NoDac dac;
+    static bool installed = [] {
+        platform::Devices devices;
+        devices.dac = &dac;
+        platform::install(devices);
+        return true;
+    }();
+    (void)installed;
+    if (size < 1) return 0;
+    tilekit::Layout layout;
+    layout.spacing = data[0] & 3;
+    layout.margin = (data[0] >> 2) & 3;
+    try {
+        const tilekit::Sheet sheet = tilekit::decode_png(data + 1, size - 1, "fuzz", [&](uint32_t w, uint32_t h) {
+            // Sheets of many empty cells are valid but only cost memory here.
+            if (tilekit::sheet_grid(w, h, layout).cells() > 4 * FUZZ_MAX_TILES) throw tilekit::Refusal("large");
+        });
+        app::reset_state();
+        for (int i = 0; i < app::TILE_COLOUR_COUNT; ++i)
+            colour::Palette[i] = {uint8_t(i * 7), uint8_t(i * 13), uint8_t(i * 29)};
+        const tilekit::SheetImport result = tilekit::import_sheet(sheet, layout, FUZZ_MAX_TILES);
+        if (result.tiles < 1 || result.tiles > FUZZ_MAX_TILES || app::tile_count != result.tiles) __builtin_trap();
+        for (int t = 0; t < result.tiles; ++t)
+            for (int p = 0; p < app::TILE_SIZE; ++p)
+                if (!result.kept_indices && app::TileBank[t][p] >= app::TILE_COLOUR_COUNT) __builtin_trap();
+    } catch (const tilekit::Refusal&) {
+    }
+    return 0;
+}
