@@ -5,7 +5,7 @@
 #   scripts/make_screens.sh [directory, default docs/screens]
 #
 # Writes editor.png, menu.png, prompt.png, notice.png, confirm.png,
-# threshold.png and rgb-editor.png (640 x 480 each). Needs a built build/.
+# threshold.png, rgb-editor.png and pick.png (640 x 480 each). Needs a built build/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 out="$(mkdir -p "${1:-$here/docs/screens}" && cd "${1:-$here/docs/screens}" && pwd)"
@@ -77,6 +77,16 @@ menu_click 594 444            # RGBEDIT on the left colour
 xdotool type --delay 60 "20"
 shot rgb-editor
 xdotool key Escape Escape Escape; sleep 0.3
+
+# A picture of 256 colours made here, for the picture pick.
+convert -seed 7 -size 640x480 plasma:fractal -blur 0x2 -colors 256 -type Palette -compress None \
+  BMP3:PICTURE.BMP
+menu_click 594 468            # Bmp 파일
+xdotool type --delay 60 "picture.bmp"
+xdotool key Return; sleep 0.5
+point_at 300 200
+shot pick
+click_at 300 200 3            # a right click leaves it
 
 kill "$EDITOR_PID"
 wait "$EDITOR_PID" 2>/dev/null || true
