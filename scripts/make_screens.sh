@@ -5,7 +5,7 @@
 #   scripts/make_screens.sh [directory, default docs/screens]
 #
 # Writes editor.png, menu.png, prompt.png, notice.png, confirm.png,
-# threshold.png, rgb-editor.png and pick.png (640 x 480 each). Needs a built build/.
+# threshold.png, rgb-editor.png, pick.png and no-hfont.png (640 x 480 each). Needs a built build/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 out="$(mkdir -p "${1:-$here/docs/screens}" && cd "${1:-$here/docs/screens}" && pwd)"
@@ -91,4 +91,15 @@ click_at 300 200 3            # a right click leaves it
 kill "$EDITOR_PID"
 wait "$EDITOR_PID" 2>/dev/null || true
 EDITOR_PID=""
+
+# An empty HFONT.FNT in the current directory: the Hangul texts are missing.
+: >HFONT.FNT
+launch "$here/build/tilesmith"
+sleep 0.5
+point_at 320 240
+shot no-hfont
+kill "$EDITOR_PID"
+wait "$EDITOR_PID" 2>/dev/null || true
+EDITOR_PID=""
+
 echo "screens written to $out"
