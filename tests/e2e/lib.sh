@@ -4,8 +4,7 @@
 #
 #   source tests/e2e/lib.sh
 #   start_xvfb 1280x1024x24        # sets DISPLAY; stopped on exit
-#   start_editor "$workdir"        # sets EDITOR_PID, WINDOW
-#   click_at 150 90                # in the editor's own 640 x 480 pixels
+# window_lib.sh builds on it to start the editor and find its window.
 set -euo pipefail
 
 E2E_BUILD_DIR="${E2E_BUILD_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../build" && pwd)}"
@@ -36,3 +35,27 @@ start_xvfb() {
   rm -f "$fifo"
   export DISPLAY=":$number"
 }
+
+# A busy Xvfb now and then refuses a new connection (EAGAIN on its socket),
+# and xdotool, import and xdpyinfo then fail before they have sent anything,
+# so such a failure is safe to try again. Any other failure is passed on.
+X_CONNECT_FAILURE="Failed creating new xdo instance|[Cc]an't open display|unable to open X server|[Cc]annot open display|Error: Can't open display"
+x_retry() {
+  local attempt status err
+  err=$(mktemp)
+  for ((attempt = 0; attempt < 10; attempt++)); do
+    status=0
+    "$@" 2>"$err" || status=$?
+    if [ "$status" -eq 0 ] || ! grep -qE "$X_CONNECT_FAILURE" "$err"; then
+      break
+    fi
+    sleep 0.1
+  done
+  cat "$err" >&2
+  rm -f "$err"
+  return "$status"
+}
+xdotool() { x_retry command xdotool "$@"; }
+import() { x_retry command import "$@"; }
+xdpyinfo() { x_retry command xdpyinfo "$@"; }
+xwininfo() { x_retry command xwininfo "$@"; }
