@@ -19,32 +19,17 @@
 #include <string>
 #include <vector>
 
+#include "screenshot.h"
+
 #include "input/mouse.h"
 #include "test_frames.h"
 
 namespace {
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-};
-
-bool read_ppm(const char* path, Image& img) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int max = 0;
-    in >> magic >> img.width >> img.height >> max;
-    if (!in || magic != "P6" || max != 255) return false;
-    in.get();
-    img.rgb.resize(static_cast<size_t>(img.width) * img.height * 3);
-    in.read(reinterpret_cast<char*>(img.rgb.data()), static_cast<std::streamsize>(img.rgb.size()));
-    return static_cast<size_t>(in.gcount()) == img.rgb.size();
-}
-
 unsigned char shown(unsigned six_bit) { return static_cast<unsigned char>((six_bit << 2) | (six_bit >> 4)); }
 
 struct Checker {
-    const Image& img;
+    const Screenshot& img;
     int wrong = 0;
     void expect(int x, int y, const unsigned char* rgb, const char* what) {
         if (x < 0 || y < 0 || x >= img.width || y >= img.height) return;
@@ -67,8 +52,8 @@ int main(int argc, char** argv) {
                      "       screen_check frame SHOT.ppm STAND.PAL K X Y SCALE WX WY WW WH\n");
         return 2;
     }
-    Image img;
-    if (!read_ppm(argv[2], img)) {
+    Screenshot img;
+    if (!read_screenshot(argv[2], img)) {
         std::fprintf(stderr, "screen_check: cannot read %s\n", argv[2]);
         return 2;
     }

@@ -31,35 +31,20 @@
 #include <string>
 #include <vector>
 
+#include "screenshot.h"
+
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "support/image.h"
 
 namespace {
 
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-};
-
-bool read_ppm(const char* path, Shot& img) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int max = 0;
-    in >> magic >> img.width >> img.height >> max;
-    if (!in || magic != "P6" || max != 255) return false;
-    in.get();
-    img.rgb.resize(static_cast<size_t>(img.width) * img.height * 3);
-    in.read(reinterpret_cast<char*>(img.rgb.data()), static_cast<std::streamsize>(img.rgb.size()));
-    return static_cast<size_t>(in.gcount()) == img.rgb.size();
-}
-
 constexpr int CREDITS_X = 10, CREDITS_Y = 10;
 const char* const CREDITS = "Programming Dovrenka....";
 
 // The image of the window, each of its pixels the top-left pixel of its block.
 struct Window {
-    const Shot& shot;
+    const Screenshot& shot;
     int ox, oy, scale;
     const unsigned char* at(int x, int y, int dx = 0, int dy = 0) const {
         return &shot.rgb[(static_cast<size_t>(oy + y * scale + dy) * shot.width + ox + x * scale + dx) * 3];
@@ -121,8 +106,8 @@ int main(int argc, char** argv) {
                      "       screen_compare capture SHOT.ppm OUT.png X Y SCALE [plain]\n");
         return 2;
     }
-    Shot shot;
-    if (!read_ppm(argv[first], shot)) return std::fprintf(stderr, "cannot read %s\n", argv[first]), 2;
+    Screenshot shot;
+    if (!read_screenshot(argv[first], shot)) return std::fprintf(stderr, "cannot read %s\n", argv[first]), 2;
     const int ox = std::atoi(argv[first + 2]), oy = std::atoi(argv[first + 3]), scale = std::atoi(argv[first + 4]);
     if (scale < 1 || ox < 0 || oy < 0 || ox + 640 * scale > shot.width || oy + 480 * scale > shot.height)
         return std::fprintf(stderr, "the image does not fit in the %dx%d shot\n", shot.width, shot.height), 2;
