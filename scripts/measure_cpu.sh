@@ -23,20 +23,13 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 scenarios=${1:-idle menu drag release prompt}
 runs=${2:-3}
 seconds=${3:-10}
-hz=$(getconf CLK_TCK)
-source "$here/tests/e2e/window_lib.sh"
+source "$here/scripts/cpu_lib.sh"
 program="$here/build/tilesmith"
 [ -x "$program" ] || fail "build/tilesmith is not built"
 work=$(mktemp -d)  # the editor's current directory: nothing is saved here
 trap 'rm -rf "$work"; cleanup_e2e' EXIT
 cd "$work"
 
-median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
-# Clock ticks over the window as per cent of one core, one decimal.
-percent() {
-  local tenths=$(($1 * 1000 / ($2 * hz)))
-  echo "$((tenths / 10)).$((tenths % 10))"
-}
 # point_at X Y: the X pointer on pixel (X, Y) of the editor's 640 x 480 image.
 point_at() {
   xdotool mousemove $((WIN_X + $1 * scale + scale / 2)) $((WIN_Y + $2 * scale + scale / 2))
@@ -70,7 +63,7 @@ leave() {
 
 for scenario in $scenarios; do
   for scale in 1 2; do
-    case $scale in 1) screen=1024x768x24 ;; 2) screen=1600x1200x24 ;; esac
+    screen=$(screen_for_scale "$scale")
     ours=() server=()
     for ((r = 1; r <= runs; r++)); do
       start_xvfb "$screen"
@@ -79,20 +72,16 @@ for scenario in $scenarios; do
       sleep 0.5
       enter "$scenario"
       sleep 1
-      p0=$(cpu_ticks "$EDITOR_PID") x0=$(cpu_ticks "$XVFB_PID")
-      sleep "$seconds"
-      p1=$(cpu_ticks "$EDITOR_PID") x1=$(cpu_ticks "$XVFB_PID")
+      sample_cpu "$seconds"
       load=$(cut -d' ' -f1 /proc/loadavg)
       if [ -n "${SHOTS:-}" ] && [ "$r" -eq 1 ]; then
         mkdir -p "$SHOTS"
         import -window root -crop "${WIN_W}x${WIN_H}+${WIN_X}+${WIN_Y}" +repage "$SHOTS/$scenario-scale$scale.png"
       fi
       leave "$scenario"
-      kill "$EDITOR_PID" "$XVFB_PID"
-      wait "$EDITOR_PID" "$XVFB_PID" 2>/dev/null || true
-      EDITOR_PID="" XVFB_PID=""
-      ours+=($((p1 - p0))) server+=($((x1 - x0)))
-      echo "$scenario scale $scale run $r: program $(percent $((p1 - p0)) "$seconds") %, Xvfb $(percent $((x1 - x0)) "$seconds") %, load average $load"
+      end_session
+      ours+=("$PROGRAM_TICKS") server+=("$SERVER_TICKS")
+      echo "$scenario scale $scale run $r: program $(percent "$PROGRAM_TICKS" "$seconds") %, Xvfb $(percent "$SERVER_TICKS" "$seconds") %, load average $load"
     done
     echo "$scenario scale $scale: median of $runs runs of $seconds s: program $(percent "$(median "${ours[@]}")" "$seconds") %, Xvfb $(percent "$(median "${server[@]}")" "$seconds") % of one core"
   done

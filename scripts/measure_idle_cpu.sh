@@ -17,16 +17,9 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 runs=${1:-3}
 seconds=${2:-10}
 loads=${3:-idle band nested wait}
-hz=$(getconf CLK_TCK)
-source "$here/tests/e2e/window_lib.sh"
+source "$here/scripts/cpu_lib.sh"
 cd "$here/build"
 
-median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
-# Clock ticks over the window as per cent of one core, one decimal.
-percent() {
-  local tenths=$(($1 * 1000 / ($2 * hz)))
-  echo "$((tenths / 10)).$((tenths % 10))"
-}
 
 for load in $loads; do
   case $load in
@@ -37,7 +30,7 @@ for load in $loads; do
     *) fail "unknown load $load" ;;
   esac
   for scale in 1 2; do
-    case $scale in 1) screen=1024x768x24 ;; 2) screen=1600x1200x24 ;; esac
+    screen=$(screen_for_scale "$scale")
     ours=() server=()
     for ((r = 1; r <= runs; r++)); do
       start_xvfb "$screen"
@@ -45,14 +38,10 @@ for load in $loads; do
       [ "$WIN_W" -eq $((640 * scale)) ] || fail "window is $WIN_W wide, expected scale $scale"
       xdotool mousemove $((WIN_X + WIN_W / 2)) $((WIN_Y + WIN_H / 2))
       sleep 1
-      p0=$(cpu_ticks "$EDITOR_PID") x0=$(cpu_ticks "$XVFB_PID")
-      sleep "$seconds"
-      p1=$(cpu_ticks "$EDITOR_PID") x1=$(cpu_ticks "$XVFB_PID")
-      kill "$EDITOR_PID" "$XVFB_PID"
-      wait "$EDITOR_PID" "$XVFB_PID" 2>/dev/null || true
-      EDITOR_PID="" XVFB_PID=""
-      ours+=($((p1 - p0))) server+=($((x1 - x0)))
-      echo "$load scale $scale run $r: program $(percent $((p1 - p0)) "$seconds") %, Xvfb $(percent $((x1 - x0)) "$seconds") %"
+      sample_cpu "$seconds"
+      end_session
+      ours+=("$PROGRAM_TICKS") server+=("$SERVER_TICKS")
+      echo "$load scale $scale run $r: program $(percent "$PROGRAM_TICKS" "$seconds") %, Xvfb $(percent "$SERVER_TICKS" "$seconds") %"
     done
     echo "$load scale $scale: median of $runs runs of $seconds s: program $(percent "$(median "${ours[@]}")" "$seconds") %, Xvfb $(percent "$(median "${server[@]}")" "$seconds") % of one core"
   done
