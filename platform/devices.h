@@ -11,6 +11,27 @@
 
 namespace platform {
 
+// The protocol both sides of the seam speak. The system's code and every
+// binding use these names; none of the values is typed anywhere else.
+
+// VBE: the one mode the editor uses (640 x 480, 256 colours), and the status
+// word in AX after a call: 004Fh success, AH = 01h failure.
+inline constexpr uint16_t VBE_MODE_640x480x256 = 0x0101;
+inline constexpr uint16_t VBE_STATUS_OK = 0x004F;
+inline constexpr uint16_t VBE_STATUS_FAILED = 0x014F;
+
+// Mouse driver: positions in units 8 times finer than a screen pixel, and the
+// AX of a reset when a driver answers.
+inline constexpr int MOUSE_UNITS_PER_PIXEL = 8;
+inline constexpr uint16_t MOUSE_DRIVER_PRESENT = 0xFFFF;
+
+// Console key codes: single bytes, an extended key as KEY_EXTENDED and then
+// its PC scan code at the next read.
+inline constexpr int KEY_EXTENDED = 0;
+inline constexpr int KEY_BACKSPACE = 8;
+inline constexpr int KEY_ENTER = 13;
+inline constexpr int KEY_ESC = 27;
+
 // Size of the video window aperture: frames are copied through it bank by bank.
 inline constexpr int WINDOW_APERTURE_SIZE = 65536;
 // Layout of the two VBE information blocks the display asks for.
