@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -109,7 +110,7 @@ struct Case {
     const char* name;
     size_t least;
     Kind kinds[4];
-    int taken;                 // the place whose copy is used, -1 for none
+    int taken;                 // the place whose copy is used
     const char* skipped[3];    // reasons on stderr, one line each, in order
 };
 
@@ -134,33 +135,29 @@ class SuppliedFileCases : public SuppliedFiles, public ::testing::WithParamInter
 
 TEST_P(SuppliedFileCases, TakesTheFirstUsableCopyAndNamesThosePassedOver) {
     const Case& c = GetParam();
-    {
-        for (int place = 0; place < 4; ++place) make(place, c.name, c.kinds[place], c.least);
-        std::string err;
-        const std::string path = lookup(c.name, err);
-        const std::string expected =
-            c.taken == 0 ? std::string(c.name) : (dir(c.taken) / c.name).lexically_normal().string();
-        EXPECT_EQ(path, expected);
-        EXPECT_EQ(harness::read_file(path).size(), c.kinds[c.taken] == Exact ? c.least : c.least + 100);
-        // One line per copy passed over, naming it, in the order searched.
-        size_t at = 0;
-        int place = 0;
-        for (const char* reason : c.skipped) {
-            if (!reason) break;
-            while (c.kinds[place] == Absent || c.kinds[place] == Exact || c.kinds[place] == Longer) ++place;
-            const std::string shown = place == 0 ? std::string("./") + c.name : (dir(place) / c.name).string();
-            const std::string line = shown + ": " + reason;
-            const size_t found = err.find(line, at);
-            EXPECT_NE(found, std::string::npos) << "no line \"" << line << "\" in:\n" << err;
-            if (found != std::string::npos) at = found + line.size();
-            ++place;
-        }
-        int lines = 0;
-        for (char ch : err) lines += ch == '\n';
-        int expected_lines = 0;
-        for (const char* reason : c.skipped) expected_lines += reason != nullptr;
-        EXPECT_EQ(lines, expected_lines) << err;
+    for (int place = 0; place < 4; ++place) make(place, c.name, c.kinds[place], c.least);
+    std::string err;
+    const std::string path = lookup(c.name, err);
+    const std::string expected =
+        c.taken == 0 ? std::string(c.name) : (dir(c.taken) / c.name).lexically_normal().string();
+    EXPECT_EQ(path, expected);
+    EXPECT_EQ(harness::read_file(path).size(), c.kinds[c.taken] == Exact ? c.least : c.least + 100);
+    // One line per copy passed over, naming it, in the order searched, and
+    // nothing else.
+    size_t at = 0;
+    int place = 0, expected_lines = 0;
+    for (const char* reason : c.skipped) {
+        if (!reason) break;
+        while (c.kinds[place] == Absent || c.kinds[place] == Exact || c.kinds[place] == Longer) ++place;
+        const std::string shown = place == 0 ? std::string("./") + c.name : (dir(place) / c.name).string();
+        const std::string line = shown + ": " + reason;
+        const size_t found = err.find(line, at);
+        EXPECT_NE(found, std::string::npos) << "no line \"" << line << "\" in:\n" << err;
+        if (found != std::string::npos) at = found + line.size();
+        ++place;
+        ++expected_lines;
     }
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), expected_lines) << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, SuppliedFileCases, ::testing::ValuesIn(CASES),
