@@ -1,16 +1,26 @@
 // Where the supplied files (STAND.PAL, HFONT.FNT, EFONT.FNT) are found.
+//
+// Each is looked up, in this order, in the current directory (a user's own
+// copy wins), beside the executable (the build folder), in
+// $XDG_DATA_HOME/tilesmith (~/.local/share/tilesmith by default), and in the
+// installed data directory found from the executable's own place
+// (PREFIX/share/tilesmith for PREFIX/bin/tilesmith, so that a moved prefix
+// still works). The first usable copy is taken: a regular file, opened
+// without blocking, that holds at least the bytes its format needs. A copy
+// passed over is named on stderr with the reason; when no place holds a
+// usable copy, one line on stderr names every place searched.
 #pragma once
 
 #include <string>
 
 namespace platform {
 
-// Remembers the directory of the running executable (from /proc/self/exe).
-void note_program_location();
+// Remembers the directory of the running executable: `executable` when
+// given (tests place a program anywhere), else /proc/self/exe.
+void note_program_location(const char* executable = nullptr);
 
-// The path to open for a supplied file: the name itself when it exists in the
-// current directory, else the copy beside the executable, else the one in the
-// installed data directory; the plain name when none exists.
+// The path to open for a supplied file; "" when no usable copy exists,
+// which every loader treats as a missing file.
 std::string supplied_file(const char* name);
 
 }  // namespace platform

@@ -92,9 +92,15 @@ kill "$EDITOR_PID"
 wait "$EDITOR_PID" 2>/dev/null || true
 EDITOR_PID=""
 
-# An empty HFONT.FNT in the current directory: the Hangul texts are missing.
-: >HFONT.FNT
-launch "$here/build/tilesmith"
+# No Hangul font anywhere: a copy of the program alone in a folder, with
+# the palette and the Latin font in the current directory and an empty data
+# home, so that the lookup finds no HFONT.FNT (an empty one here would only
+# be passed over).
+mkdir -p "$work/alone" "$work/data"
+cp "$here/build/tilesmith" "$work/alone/"
+cp "$here/build/STAND.PAL" "$here/build/EFONT.FNT" .
+rm -f HFONT.FNT
+XDG_DATA_HOME="$work/data" launch "$work/alone/tilesmith"
 sleep 0.5
 point_at 320 240
 shot no-hfont

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need (Debian 12, as root) and builds
-# into build/. Sourced by ./run and ./test.
+# into build/: everything, or only the targets named.
+#   scripts/setup.sh [TARGET...]
+# Run by ./test (everything) and ./run (the editor and its supplied files).
 set -euo pipefail
 
 TILESMITH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libgmock-dev googletest
           libbenchmark-dev libpng-dev unifont xvfb xauth xdotool x11-utils imagemagick
-          clang libclang-rt-14-dev valgrind strace)
+          clang libclang-rt-14-dev valgrind strace
+          desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin
+          man-db file lintian dpkg-dev fakeroot)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -25,4 +29,4 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$TILESMITH_ROOT" -B "$TILESMITH_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$TILESMITH_ROOT/build" -j "$jobs"
+cmake --build "$TILESMITH_ROOT/build" -j "$jobs" ${1:+--target "$@"}

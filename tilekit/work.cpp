@@ -51,6 +51,10 @@ void save_work(const std::string& path) {
 std::string load_standard_palette(colour::Rgb* table) {
     const std::string path = platform::supplied_file("STAND.PAL");
     std::memset(table, 0, sizeof(colour::Rgb) * colour::PALETTE_SIZE);
+    if (path.empty()) {  // the lookup has said where it searched
+        std::fprintf(stderr, "tilekit: warning: the standard colours are black\n");
+        return path;
+    }
     std::vector<uint8_t> bytes;
     try {
         bytes = read_whole_file(path, 1u << 20);

@@ -16,8 +16,8 @@ void load_work(const std::string& path);
 void save_work(const std::string& path);
 
 // STAND.PAL, looked up as the editor looks it up, into all 256 entries of
-// `table`; entries a missing or short file lacks stay black, with a warning.
-// Returns the path used.
+// `table`; without a usable copy they stay black, with a warning.
+// Returns the path used ("" for none).
 std::string load_standard_palette(colour::Rgb* table);
 
 }  // namespace tilekit
