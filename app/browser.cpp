@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
@@ -12,6 +12,8 @@
 #include "input/mouse.h"
 
 namespace app {
+
+using namespace state;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/menu.h"
-#include "app/state.h"
+#include "state/state.h"
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
@@ -14,6 +14,8 @@
 #include "input/mouse.h"
 
 namespace app {
+
+using namespace state;
 
 const ModeLabel MODE_LABELS[5] = {
     {"점"_johab, 593},
@@ -215,7 +217,7 @@ void draw_editor_contents() {
             gfx::put_pixel(s16(489 + i), s16(202 + j), tile[i * 16 + j], FrameBuffer);
     const uint8_t colours[2] = {left_colour, right_colour};
     for (int row = 0; row < 2; ++row) {
-        const colour::Rgb& c = colour::Palette[colours[row]];
+        const state::Rgb& c = state::Palette[colours[row]];
         const uint8_t components[3] = {c.red, c.green, c.blue};
         for (int k = 0; k < 3; ++k)
             number_centred(507 + 52 * k, 160 + 16 * row, components[k],

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
@@ -11,6 +11,8 @@
 #include "platform/devices.h"
 
 namespace app {
+
+using namespace state;
 
 const ScreenLine HELP_LINES[4] = {
     {30, "도움말이라...."_johab},

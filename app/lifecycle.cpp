@@ -5,7 +5,7 @@
 #include <new>
 
 #include "app/editor.h"
-#include "app/state.h"
+#include "state/state.h"
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
@@ -15,6 +15,8 @@
 #include "platform/files.h"
 
 namespace app {
+
+using namespace state;
 
 namespace {
 
@@ -53,8 +55,8 @@ int run_program() {
         return EXIT_NO_MEMORY;
     }
 
-    colour::load_palette_file(platform::supplied_file("STAND.PAL").c_str(), colour::Palette);
-    colour::set_palette(colour::Palette);
+    colour::load_palette_file(platform::supplied_file("STAND.PAL").c_str(), state::Palette);
+    colour::set_palette(state::Palette);
 
     gfx::load_fonts(platform::supplied_file("HFONT.FNT").c_str(),
                     platform::supplied_file("EFONT.FNT").c_str());

@@ -4,7 +4,7 @@
 
 #include "app/browser.h"
 #include "app/help.h"
-#include "app/state.h"
+#include "state/state.h"
 #include "app/tile_commands.h"
 #include "app/tile_file.h"
 #include "colour/import.h"
@@ -17,6 +17,8 @@
 #include "input/mouse.h"
 
 namespace app {
+
+using namespace state;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/notice.h"
 
-#include "app/state.h"
+#include "state/state.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
@@ -8,6 +8,8 @@
 #include "input/mouse.h"
 
 namespace app {
+
+using namespace state;
 
 void show_notice(const char* line1, const char* line2) {
     using namespace input;

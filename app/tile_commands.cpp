@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
@@ -13,6 +13,8 @@
 
 namespace app {
 
+using namespace state;
+
 namespace {
 
 void clear_tile(int n) { std::memset(TileBank[n], 0, TILE_SIZE); }
@@ -22,8 +24,8 @@ void copy_tile_to(int from, int to) { std::memcpy(TileBank[to], TileBank[from], 
 }  // namespace
 
 void new_work() {
-    colour::load_palette_file(platform::supplied_file("STAND.PAL").c_str(), colour::Palette);
-    colour::set_palette(colour::Palette);
+    colour::load_palette_file(platform::supplied_file("STAND.PAL").c_str(), state::Palette);
+    colour::set_palette(state::Palette);
     std::memset(TileBank, 0, sizeof TileBank);
     std::memset(ClipboardTile, 0, sizeof ClipboardTile);
     tile_count = 1;

@@ -13,12 +13,14 @@
 #include <string>
 
 #include "app/notice.h"
-#include "app/state.h"
+#include "state/state.h"
 #include "colour/palette.h"
 #include "gfx/johab.h"
 #include "input/fields.h"
 
 namespace app {
+
+using namespace state;
 
 // The record is written and read as it lies in memory.
 static_assert(std::endian::native == std::endian::little);
@@ -128,7 +130,7 @@ TileFileResult read_tile_file(const char* name) {
     }
 
     TileFileHeader = scratch;
-    std::memcpy(colour::Palette, TileFileHeader.tile_colours, sizeof TileFileHeader.tile_colours);
+    std::memcpy(state::Palette, TileFileHeader.tile_colours, sizeof TileFileHeader.tile_colours);
     const size_t tiles_size = static_cast<size_t>(tile_count) * TILE_SIZE;
     const size_t tiles_got =
         header_got < TILE_FILE_HEADER_SIZE ? 0 : read_fully(fd, TileBank, tiles_size);
@@ -162,7 +164,7 @@ TileFileResult write_tile_file(const char* name) {
     if (fd < 0) return TileFileResult::CannotOpen;
 
     std::memcpy(TileFileHeader.signature, SIGNATURE_TEXT, sizeof SIGNATURE_TEXT);
-    std::memcpy(TileFileHeader.tile_colours, colour::Palette, sizeof TileFileHeader.tile_colours);
+    std::memcpy(TileFileHeader.tile_colours, state::Palette, sizeof TileFileHeader.tile_colours);
 
     if (replacing) {
         // Owner first: a change of owner may clear set-id bits that the mode
@@ -202,7 +204,7 @@ void load_tile_file() {
     switch (read_tile_file(name)) {
         case TileFileResult::Ok:
         case TileFileResult::Short:
-            colour::set_palette(colour::Palette);
+            colour::set_palette(state::Palette);
             break;
         case TileFileResult::BadCount:
             show_notice("타일 수가 틀립니다."_johab, name);

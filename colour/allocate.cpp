@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "colour/palette.h"
 
 namespace colour {
+
+using namespace state;
 
 namespace {
 
@@ -32,12 +34,12 @@ uint8_t settle(const Rgb& v) {
         Rgb& entry = Palette[k];
         if (entry.red == v.red && entry.green == v.green) {
             if (entry.blue == v.blue) {
-                app::colour_free[k] = 0;
+                state::colour_free[k] = 0;
                 return static_cast<uint8_t>(k);
             }
-        } else if (app::colour_free[k] == 1) {
+        } else if (state::colour_free[k] == 1) {
             entry = v;
-            app::colour_free[k] = 0;
+            state::colour_free[k] = 0;
             return static_cast<uint8_t>(k);
         }
     }
@@ -47,20 +49,20 @@ uint8_t settle(const Rgb& v) {
 }  // namespace
 
 void mark_used_colours() {
-    std::fill(app::colour_free, app::colour_free + TILE_COLOUR_COUNT, uint8_t{1});
-    const int count = std::min<int>(app::tile_count, app::TILE_CAPACITY);
+    std::fill(state::colour_free, state::colour_free + TILE_COLOUR_COUNT, uint8_t{1});
+    const int count = std::min<int>(state::tile_count, state::TILE_CAPACITY);
     for (int n = 0; n < count; ++n)
-        for (const uint8_t index : app::TileBank[n])
-            if (index < TILE_COLOUR_COUNT) app::colour_free[index] = 0;
+        for (const uint8_t index : state::TileBank[n])
+            if (index < TILE_COLOUR_COUNT) state::colour_free[index] = 0;
 }
 
 void import_piece_to_tile() {
     // Taken once, before any pixel is written: the colours of the tile being
     // replaced stay reserved for the whole import.
     mark_used_colours();
-    uint8_t* tile = app::current_tile_pixels();
-    for (int i = 0; i < app::TILE_SIZE; ++i) {
-        const Rgb v = app::import_rgb[i];
+    uint8_t* tile = state::current_tile_pixels();
+    for (int i = 0; i < state::TILE_SIZE; ++i) {
+        const Rgb v = state::import_rgb[i];
         const uint8_t k = settle(v);
         tile[i] = k != 0 ? k : nearest_tile_colour(v);
     }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/notice.h"
-#include "app/state.h"
+#include "state/state.h"
 #include "colour/allocate.h"
 #include "colour/pictures.h"
 #include "gfx/display.h"
@@ -14,6 +14,8 @@
 #include "input/mouse.h"
 
 namespace colour {
+
+using namespace state;
 
 namespace {
 
@@ -39,7 +41,7 @@ void import_picture(PictureReader reader) {
     prompt_file_name(name);
     if (name[0] == 0) return;
 
-    if (!reader(name, picture_palette, app::BackdropBuffer)) {
+    if (!reader(name, picture_palette, state::BackdropBuffer)) {
         set_palette(Palette);
         constexpr const char* message = "그림을 열 수 없습니다"_johab;
         static_assert(std::char_traits<char>::length(message) <= 21);
@@ -49,9 +51,9 @@ void import_picture(PictureReader reader) {
 
     mouse_set_cursor(pick_cursor);
     for (;;) {
-        std::memcpy(app::FrameBuffer, app::BackdropBuffer, PICTURE_SIZE);
-        draw_mouse_cursor(app::FrameBuffer);
-        gfx::present_frame(app::FrameBuffer);
+        std::memcpy(state::FrameBuffer, state::BackdropBuffer, PICTURE_SIZE);
+        draw_mouse_cursor(state::FrameBuffer);
+        gfx::present_frame(state::FrameBuffer);
         if (mouse_buttons(LEFT_BUTTON)) {
             wait_button_release(LEFT_BUTTON);
             break;
@@ -70,8 +72,8 @@ void import_picture(PictureReader reader) {
     show_palette_again();
     for (int i = 0; i < PIECE; ++i) {
         for (int j = 0; j < PIECE; ++j) {
-            const uint8_t index = app::BackdropBuffer[(y + i) * PICTURE_WIDTH + x + j];
-            app::import_rgb[j * PIECE + i] = picture_palette[index];
+            const uint8_t index = state::BackdropBuffer[(y + i) * PICTURE_WIDTH + x + j];
+            state::import_rgb[j * PIECE + i] = picture_palette[index];
         }
     }
     import_piece_to_tile();

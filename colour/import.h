@@ -4,10 +4,11 @@
 #include <cstdint>
 
 #include "colour/palette.h"
+#include "state/state.h"
 
 namespace colour {
 
-using PictureReader = bool (*)(const char* name, Rgb* picture_palette, uint8_t* destination);
+using PictureReader = bool (*)(const char* name, state::Rgb* picture_palette, uint8_t* destination);
 
 // The one flow of both commands: ask for a name, decode the picture into the
 // BackdropBuffer, show it in its own colours under the square pick cursor,

@@ -10,6 +10,9 @@
 
 namespace colour {
 
+using state::PALETTE_SIZE;
+using state::Rgb;
+
 namespace {
 
 constexpr int END_OF_FILE = -1;

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "colour/palette.h"
+#include "state/state.h"
 
 namespace colour {
 
@@ -24,7 +25,7 @@ inline constexpr int PICTURE_SIZE = PICTURE_WIDTH * PICTURE_HEIGHT;
 // return false, and read, show and write nothing, only when the name is not a
 // regular file that can be opened for reading (missing, unreadable, a
 // directory, a FIFO or a device).
-bool load_pcx(const char* name, Rgb* picture_palette, uint8_t* destination);
-bool load_bmp(const char* name, Rgb* picture_palette, uint8_t* destination);
+bool load_pcx(const char* name, state::Rgb* picture_palette, uint8_t* destination);
+bool load_bmp(const char* name, state::Rgb* picture_palette, uint8_t* destination);
 
 }  // namespace colour

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
@@ -19,6 +19,8 @@
 // result is that of searching anew for every pixel, at a fraction of the cost.
 
 namespace colour {
+
+using namespace state;
 
 namespace {
 
@@ -55,7 +57,7 @@ uint8_t shadow_index(int v) {
 // Eight pixels per load and store: the lookups of one word are independent
 // of one another, which keeps the loads of the table in flight together.
 void remap_tile(const uint8_t* map, uint8_t* tile) {
-    for (int i = 0; i < app::TILE_SIZE; i += 8) {
+    for (int i = 0; i < state::TILE_SIZE; i += 8) {
         uint64_t word;
         std::memcpy(&word, tile + i, 8);
         const uint64_t mapped =
@@ -72,13 +74,13 @@ void remap_tile(const uint8_t* map, uint8_t* tile) {
 void remap_bank_colours(int threshold) {
     uint8_t map[PALETTE_SIZE];
     for (int v = 0; v < PALETTE_SIZE; ++v) map[v] = reduced_index(v, threshold);
-    const int count = std::min<int>(app::tile_count, app::TILE_CAPACITY);
+    const int count = std::min<int>(state::tile_count, state::TILE_CAPACITY);
     for (int n = 0; n < count; ++n)
-        remap_tile(map, app::TileBank[n]);
+        remap_tile(map, state::TileBank[n]);
 }
 
 void optimise_colours() {
-    uint8_t* frame = app::FrameBuffer;
+    uint8_t* frame = state::FrameBuffer;
     gfx::fill_box(250, 218, 390, 262, 0, frame);
     gfx::draw_box(250, 218, 390, 262, 255, frame);
     gfx::draw_box(251, 219, 389, 261, 255, frame);
@@ -95,7 +97,7 @@ void shadow_tile() {
     // One tile holds few distinct indices: search only for those.
     int16_t map[PALETTE_SIZE];
     std::fill(map, map + PALETTE_SIZE, int16_t{-1});
-    for (uint8_t& pixel : app::TileBank[app::current_tile]) {
+    for (uint8_t& pixel : state::TileBank[state::current_tile]) {
         if (map[pixel] < 0) map[pixel] = shadow_index(pixel);
         pixel = static_cast<uint8_t>(map[pixel]);
     }

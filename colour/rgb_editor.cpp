@@ -4,7 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
@@ -13,6 +13,8 @@
 #include "input/fields.h"
 
 namespace colour {
+
+using namespace state;
 
 namespace {
 
@@ -55,10 +57,10 @@ void draw_editor_box(uint8_t e, uint8_t* frame) {
 }  // namespace
 
 void edit_rgb(int which) {
-    const uint8_t e = which == 0 ? app::left_colour : app::right_colour;
+    const uint8_t e = which == 0 ? state::left_colour : state::right_colour;
     if (e == 0) return;  // entry 0 is the background of every screen: never edited
 
-    uint8_t* frame = app::FrameBuffer;
+    uint8_t* frame = state::FrameBuffer;
     draw_editor_box(e, frame);
     gfx::present_frame(frame);
 

@@ -8,7 +8,7 @@
 
 namespace {
 uint8_t* buffer;
-colour::Rgb picture_palette[colour::PALETTE_SIZE];
+state::Rgb picture_palette[state::PALETTE_SIZE];
 fuzz::InputFile* file;
 }  // namespace
 

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    colour::Rgb table[colour::PALETTE_SIZE] = {};
+    state::Rgb table[state::PALETTE_SIZE] = {};
     colour::load_palette_file(file->write(data, size).c_str(), table);
     colour::set_palette(table);
     return 0;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "app/tile_file.h"
 #include "colour/palette.h"
 #include "input_file.h"
@@ -23,23 +23,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    app::reset_state();
-    app::tile_count = 1;
+    state::reset_state();
+    state::tile_count = 1;
     const app::TileFileResult result = app::read_tile_file(file->write(data, size).c_str());
     using app::TileFileResult;
     switch (result) {
     case TileFileResult::Ok:
     case TileFileResult::Short: {
-        const size_t whole = app::TILE_FILE_HEADER_SIZE + size_t{app::tile_count} * app::TILE_SIZE;
-        if (app::tile_count < 1 || app::tile_count > app::TILE_CAPACITY || app::current_tile != 0) std::abort();
+        const size_t whole = state::TILE_FILE_HEADER_SIZE + size_t{state::tile_count} * state::TILE_SIZE;
+        if (state::tile_count < 1 || state::tile_count > state::TILE_CAPACITY || state::current_tile != 0) std::abort();
         if ((result == TileFileResult::Ok) != (size >= whole)) std::abort();
-        if (std::memcmp(colour::Palette, app::TileFileHeader.tile_colours,
-                        sizeof app::TileFileHeader.tile_colours) != 0)
+        if (std::memcmp(state::Palette, state::TileFileHeader.tile_colours,
+                        sizeof state::TileFileHeader.tile_colours) != 0)
             std::abort();
         break;
     }
     case TileFileResult::BadCount:
-        if (app::tile_count != 1) std::abort();
+        if (state::tile_count != 1) std::abort();
         break;
     default:
         std::abort();  // the input file always exists

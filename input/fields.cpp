@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
@@ -32,7 +32,7 @@ bool stores(Stores kind, int key) {
 // The loop both fields share; returns the count typed, or -1 after Esc.
 int run_field(int16_t x, int16_t y, char* buffer, int max_length, uint8_t field_colour,
               uint8_t erase_colour, Stores kind) {
-    uint8_t* frame = app::FrameBuffer;
+    uint8_t* frame = state::FrameBuffer;
     int count = 0;
     for (;;) {
         const int16_t cx = static_cast<int16_t>(x + 8 * count);
@@ -84,7 +84,7 @@ void read_text_field(int16_t x, int16_t y, char* buffer, int max_length, uint8_t
 
 void prompt_file_name(char* name) {
     std::memset(name, 0, FILE_NAME_MAX + 1);
-    uint8_t* frame = app::FrameBuffer;
+    uint8_t* frame = state::FrameBuffer;
     gfx::fill_box(240, 215, 400, 265, 0, frame);
     gfx::draw_box(240, 215, 400, 265, 200, frame);
     gfx::draw_box(241, 216, 399, 264, 100, frame);

@@ -14,7 +14,7 @@
 
 namespace {
 
-using colour::Rgb;
+using state::Rgb;
 using picture_files::Bytes;
 using platform::scripted::Scripted;
 

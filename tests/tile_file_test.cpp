@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "colour/palette.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
@@ -53,8 +53,8 @@ struct Snapshot {
             const auto* u = static_cast<const uint8_t*>(p);
             return Bytes(u, u + n);
         };
-        return {bytes(&app::TileFileHeader, HEADER), bytes(colour::Palette, 768),
-                bytes(app::TileBank, sizeof app::TileBank), app::current_tile};
+        return {bytes(&state::TileFileHeader, HEADER), bytes(state::Palette, 768),
+                bytes(state::TileBank, sizeof state::TileBank), state::current_tile};
     }
     bool operator==(const Snapshot&) const = default;
 };
@@ -65,15 +65,15 @@ struct TileFileTest : ::testing::Test {
     void SetUp() override {
         harness::start_without_running(io);
         for (int i = 0; i < 768; ++i)
-            reinterpret_cast<uint8_t*>(colour::Palette)[i] = static_cast<uint8_t>(255 - i);
+            reinterpret_cast<uint8_t*>(state::Palette)[i] = static_cast<uint8_t>(255 - i);
     }
     void TearDown() override { fs::current_path(cwd); }
 
     // Tiles 0 to count - 1 of the bank take the values n * 16 + pixel.
     static void mark_tiles(int count) {
-        app::tile_count = static_cast<uint16_t>(count);
+        state::tile_count = static_cast<uint16_t>(count);
         for (int n = 0; n < count; ++n)
-            for (int p = 0; p < 256; ++p) app::TileBank[n][p] = static_cast<uint8_t>(n * 16 + p);
+            for (int p = 0; p < 256; ++p) state::TileBank[n][p] = static_cast<uint8_t>(n * 16 + p);
     }
     // Typed names are upper-cased and short: the commands run in a directory
     // of their own.
@@ -103,28 +103,28 @@ TEST_F(TileFileTest, SaveWritesHeaderAndTheTilesInUse) {
         EXPECT_EQ(std::string(b.begin(), b.begin() + 20), "Brickadoon 1.0 Files");
         EXPECT_EQ(Bytes(b.begin() + 20, b.begin() + 40), Bytes(20, 0));
         EXPECT_EQ(b[40] | b[41] << 8, count);
-        EXPECT_EQ(0, std::memcmp(b.data() + 42, colour::Palette, 396));
-        EXPECT_EQ(0, std::memcmp(b.data() + HEADER, app::TileBank, 256u * count));
+        EXPECT_EQ(0, std::memcmp(b.data() + 42, state::Palette, 396));
+        EXPECT_EQ(0, std::memcmp(b.data() + HEADER, state::TileBank, 256u * count));
     }
 }
 
 TEST_F(TileFileTest, LoadThenSaveGivesAnIdenticalFile) {
     mark_tiles(10);
-    app::current_tile = 5;
+    state::current_tile = 5;
     const std::string in = harness::temp_path("IN.TIL"), out = harness::temp_path("OUT.TIL");
     const Bytes original = tile_file(3, 3, 40);
     harness::write_file(in, original);
-    const Bytes interface_colours(reinterpret_cast<uint8_t*>(colour::Palette) + 396,
-                                  reinterpret_cast<uint8_t*>(colour::Palette) + 768);
+    const Bytes interface_colours(reinterpret_cast<uint8_t*>(state::Palette) + 396,
+                                  reinterpret_cast<uint8_t*>(state::Palette) + 768);
 
     ASSERT_EQ(app::read_tile_file(in.c_str()), TileFileResult::Ok);
-    EXPECT_EQ(app::tile_count, 3);
-    EXPECT_EQ(app::current_tile, 0);
-    EXPECT_EQ(0, std::memcmp(colour::Palette, original.data() + 42, 396));
-    EXPECT_EQ(0, std::memcmp(reinterpret_cast<uint8_t*>(colour::Palette) + 396,
+    EXPECT_EQ(state::tile_count, 3);
+    EXPECT_EQ(state::current_tile, 0);
+    EXPECT_EQ(0, std::memcmp(state::Palette, original.data() + 42, 396));
+    EXPECT_EQ(0, std::memcmp(reinterpret_cast<uint8_t*>(state::Palette) + 396,
                              interface_colours.data(), 372));
     // Tiles from the count on are not part of the work and keep their pixels.
-    for (int n = 3; n < 10; ++n) EXPECT_EQ(app::TileBank[n][7], n * 16 + 7) << n;
+    for (int n = 3; n < 10; ++n) EXPECT_EQ(state::TileBank[n][7], n * 16 + 7) << n;
 
     ASSERT_EQ(app::write_tile_file(out.c_str()), TileFileResult::Ok);
     EXPECT_EQ(harness::read_file(out), original);  // bytes 21 to 39 included
@@ -132,7 +132,7 @@ TEST_F(TileFileTest, LoadThenSaveGivesAnIdenticalFile) {
 
 TEST_F(TileFileTest, CountOutsideOneToCapacityIsRefusedAndChangesNothing) {
     mark_tiles(4);
-    app::current_tile = 2;
+    state::current_tile = 2;
     for (uint16_t count : {0, 1001, 65535}) {
         SCOPED_TRACE(count);
         const std::string path = harness::temp_path("BAD.TIL");
@@ -151,22 +151,22 @@ TEST_F(TileFileTest, ShortFileIsReadAsFarAsItGoes) {
     b.resize(HEADER + 2 * 256 + 128);
     harness::write_file(path, b);
     EXPECT_EQ(app::read_tile_file(path.c_str()), TileFileResult::Short);
-    EXPECT_EQ(app::tile_count, 5);
-    EXPECT_EQ(0, std::memcmp(app::TileBank, b.data() + HEADER, 2 * 256 + 128));
-    EXPECT_EQ(app::TileBank[2][128], 2 * 16 + 128);
-    EXPECT_EQ(app::TileBank[4][0], 4 * 16);
+    EXPECT_EQ(state::tile_count, 5);
+    EXPECT_EQ(0, std::memcmp(state::TileBank, b.data() + HEADER, 2 * 256 + 128));
+    EXPECT_EQ(state::TileBank[2][128], 2 * 16 + 128);
+    EXPECT_EQ(state::TileBank[4][0], 4 * 16);
 
     // A header cut at byte 100: the rest of the record, and so of the tile
     // colours copied from it, is what the record held.
-    std::memset(app::TileFileHeader.tile_colours, 0x11, 396);
+    std::memset(state::TileFileHeader.tile_colours, 0x11, 396);
     const Bytes bank = Snapshot::take().bank;
     b.resize(100);
     harness::write_file(path, b);
     EXPECT_EQ(app::read_tile_file(path.c_str()), TileFileResult::Short);
-    EXPECT_EQ(0, std::memcmp(colour::Palette, b.data() + 42, 58));
-    EXPECT_EQ(reinterpret_cast<uint8_t*>(colour::Palette)[58], 0x11);
-    EXPECT_EQ(reinterpret_cast<uint8_t*>(colour::Palette)[395], 0x11);
-    EXPECT_EQ(app::tile_count, 5);
+    EXPECT_EQ(0, std::memcmp(state::Palette, b.data() + 42, 58));
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(state::Palette)[58], 0x11);
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(state::Palette)[395], 0x11);
+    EXPECT_EQ(state::tile_count, 5);
     EXPECT_TRUE(Snapshot::take().bank == bank);
 }
 
@@ -289,11 +289,11 @@ TEST_F(TileFileTest, CommandsTakeTheTypedNameAndProgramTheDisplay) {
     ASSERT_EQ(harness::read_file("WORK.TIL").size(), HEADER + 512);
 
     harness::write_file("NEXT.TIL", tile_file(1, 1, 5));
-    app::current_tile = 1;
+    state::current_tile = 1;
     io.keys("next.til\r");
     app::load_tile_file();
-    EXPECT_EQ(app::tile_count, 1);
-    EXPECT_EQ(app::current_tile, 0);
+    EXPECT_EQ(state::tile_count, 1);
+    EXPECT_EQ(state::current_tile, 0);
     const Bytes b = harness::read_file("NEXT.TIL");
     for (int i = 0; i < 132; ++i) {
         EXPECT_EQ(io.dac_table[i][0], b[42 + 3 * i] >> 2) << i;
@@ -305,7 +305,7 @@ TEST_F(TileFileTest, CommandsTakeTheTypedNameAndProgramTheDisplay) {
 TEST_F(TileFileTest, EscAtThePromptLeavesWorkDisplayAndDiskAlone) {
     const std::string dir = enter_fresh_directory();
     mark_tiles(3);
-    app::current_tile = 2;
+    state::current_tile = 2;
     const Snapshot before = Snapshot::take();
     const size_t dac_writes = io.dac_writes.size();
     io.key(27);
@@ -372,10 +372,10 @@ TEST(TileFileScenario, SaveAndLoadThroughTheMenu) {
         io.step(600, 300, input::LEFT_BUTTON);
         io.keys("w.til\r");
         io.step(300, 400, 0, 3);  // off the menu: the editor screen is drawn again
-        io.then([] { app::running = 0; });
+        io.then([] { state::running = 0; });
         io.step(300, 400);
         EXPECT_EQ(harness::run_program(io), 0);
-        EXPECT_EQ(app::TileBank[0][4 * 16 + 2], 131);
+        EXPECT_EQ(state::TileBank[0][4 * 16 + 2], 131);
         EXPECT_EQ(io.shown_frame[100 * 640 + 150], 131);  // the canvas cell on screen
     }
     fs::current_path(cwd);

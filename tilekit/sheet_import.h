@@ -17,8 +17,8 @@ struct SheetImport {
 int sheet_tile_count(const Sheet& sheet, const Grid& grid, const Layout& layout);
 
 // Replaces the tiles of the editor state with those of the sheet, starting
-// from the tile colours already in colour::Palette. The bank must be empty
-// (app::reset_state) with its entries 0 to 131 set. More than max_tiles
+// from the tile colours already in state::Palette. The bank must be empty
+// (state::reset_state) with its entries 0 to 131 set. More than max_tiles
 // tiles are refused.
 //
 // An indexed sheet whose tiles use only indices below 132 keeps its indices,

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "app/tile_file.h"
 #include "platform/files.h"
 #include "tilekit/files.h"
@@ -29,7 +29,7 @@ void load_work(const std::string& path) {
         case app::TileFileResult::BadCount:
             refuse(path + ": not a tile file: its tile count is not 1 to 1000");
         case app::TileFileResult::Short:
-            refuse(path + ": the file ends before its " + std::to_string(app::tile_count) + " tiles");
+            refuse(path + ": the file ends before its " + std::to_string(state::tile_count) + " tiles");
         case app::TileFileResult::CannotWrite: break;
     }
     refuse(path + ": cannot read");
@@ -48,9 +48,9 @@ void save_work(const std::string& path) {
     }
 }
 
-std::string load_standard_palette(colour::Rgb* table) {
+std::string load_standard_palette(state::Rgb* table) {
     const std::string path = platform::supplied_file("STAND.PAL");
-    std::memset(table, 0, sizeof(colour::Rgb) * colour::PALETTE_SIZE);
+    std::memset(table, 0, sizeof(state::Rgb) * state::PALETTE_SIZE);
     std::vector<uint8_t> bytes;
     try {
         bytes = read_whole_file(path, 1u << 20);

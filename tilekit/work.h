@@ -1,6 +1,6 @@
 // A work in the editor's tile file, held in the editor's own state
-// (app::TileFileHeader with tile_count, colour::Palette 0 to 131,
-// app::TileBank), exactly as the editor holds it after a load.
+// (state::TileFileHeader with tile_count, state::Palette 0 to 131,
+// state::TileBank), exactly as the editor holds it after a load.
 #pragma once
 
 #include <string>
@@ -18,6 +18,6 @@ void save_work(const std::string& path);
 // STAND.PAL, looked up as the editor looks it up, into all 256 entries of
 // `table`; entries a missing or short file lacks stay black, with a warning.
 // Returns the path used.
-std::string load_standard_palette(colour::Rgb* table);
+std::string load_standard_palette(state::Rgb* table);
 
 }  // namespace tilekit

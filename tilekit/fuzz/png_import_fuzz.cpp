@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "platform/devices.h"
 #include "tilekit/png_sheet.h"
 #include "tilekit/refusal.h"
@@ -51,14 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // Sheets of many empty cells are valid but only cost memory here.
             if (tilekit::sheet_grid(w, h, layout).cells() > 4 * FUZZ_MAX_TILES) throw tilekit::Refusal("large");
         });
-        app::reset_state();
-        for (int i = 0; i < app::TILE_COLOUR_COUNT; ++i)
-            colour::Palette[i] = {uint8_t(i * 7), uint8_t(i * 13), uint8_t(i * 29)};
+        state::reset_state();
+        for (int i = 0; i < state::TILE_COLOUR_COUNT; ++i)
+            state::Palette[i] = {uint8_t(i * 7), uint8_t(i * 13), uint8_t(i * 29)};
         const tilekit::SheetImport result = tilekit::import_sheet(sheet, layout, FUZZ_MAX_TILES);
-        if (result.tiles < 1 || result.tiles > FUZZ_MAX_TILES || app::tile_count != result.tiles) __builtin_trap();
+        if (result.tiles < 1 || result.tiles > FUZZ_MAX_TILES || state::tile_count != result.tiles) __builtin_trap();
         for (int t = 0; t < result.tiles; ++t)
-            for (int p = 0; p < app::TILE_SIZE; ++p)
-                if (!result.kept_indices && app::TileBank[t][p] >= app::TILE_COLOUR_COUNT) __builtin_trap();
+            for (int p = 0; p < state::TILE_SIZE; ++p)
+                if (!result.kept_indices && state::TileBank[t][p] >= state::TILE_COLOUR_COUNT) __builtin_trap();
     } catch (const tilekit::Refusal&) {
     }
     return 0;
