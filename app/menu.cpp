@@ -6,7 +6,7 @@
 #include "app/help.h"
 #include "state/state.h"
 #include "app/tile_commands.h"
-#include "app/tile_file.h"
+#include "app/file_commands.h"
 #include "colour/import.h"
 #include "colour/reduce.h"
 #include "colour/rgb_editor.h"

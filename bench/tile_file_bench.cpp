@@ -7,7 +7,7 @@
 #include <string>
 
 #include "state/state.h"
-#include "app/tile_file.h"
+#include "state/tile_file.h"
 #include "support/harness.h"
 
 namespace {
@@ -23,7 +23,7 @@ void BM_SaveFullBank(benchmark::State& state) {
     fill_full_bank();
     const std::string path = harness::temp_path("FULL.TIL");
     for (auto _ : state) {
-        if (app::write_tile_file(path.c_str()) != app::TileFileResult::Ok)
+        if (state::write_tile_file(state::work, path.c_str()) != state::TileFileResult::Ok)
             state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(state.iterations() * (438 + 256 * 1000));
@@ -33,10 +33,10 @@ BENCHMARK(BM_SaveFullBank)->Unit(benchmark::kMillisecond);
 void BM_LoadFullBank(benchmark::State& state) {
     fill_full_bank();
     const std::string path = harness::temp_path("FULL.TIL");
-    if (app::write_tile_file(path.c_str()) != app::TileFileResult::Ok)
+    if (state::write_tile_file(state::work, path.c_str()) != state::TileFileResult::Ok)
         state.SkipWithError("save failed");
     for (auto _ : state) {
-        if (app::read_tile_file(path.c_str()) != app::TileFileResult::Ok)
+        if (state::read_tile_file(state::work, path.c_str()) != state::TileFileResult::Ok)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(state::TileBank);
     }

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "state/state.h"
-#include "app/tile_file.h"
+#include "state/tile_file.h"
 #include "colour/palette.h"
 #include "input_file.h"
 #include "null_devices.h"
@@ -25,13 +25,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state::reset_state();
     state::tile_count = 1;
-    const app::TileFileResult result = app::read_tile_file(file->write(data, size).c_str());
-    using app::TileFileResult;
+    const state::TileFileResult result = state::read_tile_file(state::work, file->write(data, size).c_str());
+    using state::TileFileResult;
     switch (result) {
     case TileFileResult::Ok:
     case TileFileResult::Short: {
         const size_t whole = state::TILE_FILE_HEADER_SIZE + size_t{state::tile_count} * state::TILE_SIZE;
-        if (state::tile_count < 1 || state::tile_count > state::TILE_CAPACITY || state::current_tile != 0) std::abort();
+        if (state::tile_count < 1 || state::tile_count > state::TILE_CAPACITY) std::abort();
         if ((result == TileFileResult::Ok) != (size >= whole)) std::abort();
         if (std::memcmp(state::Palette, state::TileFileHeader.tile_colours,
                         sizeof state::TileFileHeader.tile_colours) != 0)

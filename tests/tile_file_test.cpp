@@ -1,4 +1,4 @@
-#include "app/tile_file.h"
+#include "state/tile_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -7,26 +7,28 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/file_commands.h"
 #include "state/state.h"
 #include "colour/palette.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
 #include "support/harness.h"
 
-namespace app {
+namespace state {
 void PrintTo(TileFileResult r, std::ostream* os) {
     static const char* const names[] = {"Ok", "Short", "CannotOpen", "BadCount", "CannotWrite"};
     *os << names[static_cast<int>(r)];
 }
-}  // namespace app
+}  // namespace state
 
 namespace {
 
 namespace fs = std::filesystem;
-using app::TileFileResult;
+using state::TileFileResult;
 using platform::scripted::Scripted;
 using Bytes = std::vector<uint8_t>;
 
@@ -97,7 +99,7 @@ TEST_F(TileFileTest, SaveWritesHeaderAndTheTilesInUse) {
         SCOPED_TRACE(count);
         mark_tiles(count);
         const std::string path = harness::temp_path("W.TIL");
-        ASSERT_EQ(app::write_tile_file(path.c_str()), TileFileResult::Ok);
+        ASSERT_EQ(state::write_tile_file(state::work, path.c_str()), TileFileResult::Ok);
         const Bytes b = harness::read_file(path);
         ASSERT_EQ(b.size(), HEADER + 256u * count);  // 694 for one tile
         EXPECT_EQ(std::string(b.begin(), b.begin() + 20), "Brickadoon 1.0 Files");
@@ -117,17 +119,44 @@ TEST_F(TileFileTest, LoadThenSaveGivesAnIdenticalFile) {
     const Bytes interface_colours(reinterpret_cast<uint8_t*>(state::Palette) + 396,
                                   reinterpret_cast<uint8_t*>(state::Palette) + 768);
 
-    ASSERT_EQ(app::read_tile_file(in.c_str()), TileFileResult::Ok);
+    ASSERT_EQ(state::read_tile_file(state::work, in.c_str()), TileFileResult::Ok);
     EXPECT_EQ(state::tile_count, 3);
-    EXPECT_EQ(state::current_tile, 0);
+    EXPECT_EQ(state::current_tile, 5);  // the load command makes tile 0 current, not the reader
     EXPECT_EQ(0, std::memcmp(state::Palette, original.data() + 42, 396));
     EXPECT_EQ(0, std::memcmp(reinterpret_cast<uint8_t*>(state::Palette) + 396,
                              interface_colours.data(), 372));
     // Tiles from the count on are not part of the work and keep their pixels.
     for (int n = 3; n < 10; ++n) EXPECT_EQ(state::TileBank[n][7], n * 16 + 7) << n;
 
-    ASSERT_EQ(app::write_tile_file(out.c_str()), TileFileResult::Ok);
+    ASSERT_EQ(state::write_tile_file(state::work, out.c_str()), TileFileResult::Ok);
     EXPECT_EQ(harness::read_file(out), original);  // bytes 21 to 39 included
+}
+
+// tilekit and the fuzzers read and write Works of their own: the reader and
+// the writer touch the Work they are given and nothing of the editor's.
+TEST_F(TileFileTest, ReadAndWriteOnlyTheWorkGiven) {
+    mark_tiles(2);
+    const state::Work editor_before = state::work;
+    const std::string in = harness::temp_path("IN.TIL"), out = harness::temp_path("OUT.TIL");
+    const Bytes original = tile_file(3, 3, 9);
+    harness::write_file(in, original);
+
+    auto other = std::make_unique<state::Work>();
+    other->palette[200] = {1, 2, 3};
+    ASSERT_EQ(state::read_tile_file(*other, in.c_str()), TileFileResult::Ok);
+    EXPECT_EQ(other->header.tile_count, 3);
+    EXPECT_EQ(0, std::memcmp(&other->header, original.data(), HEADER));
+    EXPECT_EQ(0, std::memcmp(other->palette, original.data() + 42, 396));
+    EXPECT_EQ(0, std::memcmp(other->tiles, original.data() + HEADER, 3 * 256));
+    EXPECT_TRUE(other->palette[200] == (state::Rgb{1, 2, 3}));  // entries 132 to 255 stay
+
+    other->palette[7] = {70, 71, 72};  // a save takes the colours from the palette
+    ASSERT_EQ(state::write_tile_file(*other, out.c_str()), TileFileResult::Ok);
+    const Bytes written = harness::read_file(out);
+    ASSERT_EQ(written.size(), original.size());
+    EXPECT_EQ(Bytes(written.begin() + 42 + 21, written.begin() + 42 + 24), (Bytes{70, 71, 72}));
+    EXPECT_EQ(Bytes(written.begin() + HEADER, written.end()), Bytes(original.begin() + HEADER, original.end()));
+    EXPECT_TRUE(state::work == editor_before);
 }
 
 TEST_F(TileFileTest, CountOutsideOneToCapacityIsRefusedAndChangesNothing) {
@@ -138,7 +167,7 @@ TEST_F(TileFileTest, CountOutsideOneToCapacityIsRefusedAndChangesNothing) {
         const std::string path = harness::temp_path("BAD.TIL");
         harness::write_file(path, tile_file(count, 2, 9));
         const Snapshot before = Snapshot::take();
-        EXPECT_EQ(app::read_tile_file(path.c_str()), TileFileResult::BadCount);
+        EXPECT_EQ(state::read_tile_file(state::work, path.c_str()), TileFileResult::BadCount);
         EXPECT_TRUE(Snapshot::take() == before);
     }
 }
@@ -150,7 +179,7 @@ TEST_F(TileFileTest, ShortFileIsReadAsFarAsItGoes) {
     Bytes b = tile_file(5, 3, 3);
     b.resize(HEADER + 2 * 256 + 128);
     harness::write_file(path, b);
-    EXPECT_EQ(app::read_tile_file(path.c_str()), TileFileResult::Short);
+    EXPECT_EQ(state::read_tile_file(state::work, path.c_str()), TileFileResult::Short);
     EXPECT_EQ(state::tile_count, 5);
     EXPECT_EQ(0, std::memcmp(state::TileBank, b.data() + HEADER, 2 * 256 + 128));
     EXPECT_EQ(state::TileBank[2][128], 2 * 16 + 128);
@@ -162,7 +191,7 @@ TEST_F(TileFileTest, ShortFileIsReadAsFarAsItGoes) {
     const Bytes bank = Snapshot::take().bank;
     b.resize(100);
     harness::write_file(path, b);
-    EXPECT_EQ(app::read_tile_file(path.c_str()), TileFileResult::Short);
+    EXPECT_EQ(state::read_tile_file(state::work, path.c_str()), TileFileResult::Short);
     EXPECT_EQ(0, std::memcmp(state::Palette, b.data() + 42, 58));
     EXPECT_EQ(reinterpret_cast<uint8_t*>(state::Palette)[58], 0x11);
     EXPECT_EQ(reinterpret_cast<uint8_t*>(state::Palette)[395], 0x11);
@@ -177,7 +206,7 @@ TEST_F(TileFileTest, WhatCannotBeOpenedChangesNothing) {
     for (const std::string& name : {dir, dir + "/MISSING", std::string()}) {
         SCOPED_TRACE(name);
         const Snapshot before = Snapshot::take();
-        EXPECT_EQ(app::read_tile_file(name.c_str()), TileFileResult::CannotOpen);
+        EXPECT_EQ(state::read_tile_file(state::work, name.c_str()), TileFileResult::CannotOpen);
         EXPECT_TRUE(Snapshot::take() == before);
     }
 }
@@ -190,14 +219,14 @@ TEST_F(TileFileTest, FailedSaveLeavesTheOldFileByteForByte) {
         const std::string file = harness::temp_path("PLAIN");
         harness::write_file(file, {1, 2, 3});
         const std::string name = file + "/A.TIL";
-        EXPECT_EQ(app::write_tile_file(name.c_str()), TileFileResult::CannotOpen);
+        EXPECT_EQ(state::write_tile_file(state::work, name.c_str()), TileFileResult::CannotOpen);
         EXPECT_EQ(harness::read_file(file), (Bytes{1, 2, 3}));
     }
     {
         SCOPED_TRACE("the target is a directory");
         const std::string dir = harness::temp_path("D.TIL");
         fs::create_directory(dir);
-        EXPECT_EQ(app::write_tile_file(dir.c_str()), TileFileResult::CannotOpen);
+        EXPECT_EQ(state::write_tile_file(state::work, dir.c_str()), TileFileResult::CannotOpen);
         EXPECT_TRUE(fs::is_directory(dir));
         EXPECT_TRUE(fs::is_empty(dir));
     }
@@ -211,7 +240,7 @@ TEST_F(TileFileTest, FailedSaveLeavesTheOldFileByteForByte) {
         rlimit small = saved;
         small.rlim_cur = 10000;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const TileFileResult result = app::write_tile_file(path.c_str());
+        const TileFileResult result = state::write_tile_file(state::work, path.c_str());
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
         EXPECT_EQ(result, TileFileResult::CannotWrite);
         EXPECT_EQ(harness::read_file(path), old);
@@ -234,7 +263,7 @@ TEST_F(TileFileTest, FileTheUserMayNotWriteIsNotReplaced) {
     if (root) {
         ASSERT_EQ(seteuid(65534), 0);  // root may write anything
     }
-    const TileFileResult result = app::write_tile_file(path.c_str());
+    const TileFileResult result = state::write_tile_file(state::work, path.c_str());
     if (root) {
         ASSERT_EQ(seteuid(0), 0);
     }
@@ -261,7 +290,7 @@ TEST_F(TileFileTest, ReplacedFileKeepsItsPermissionsNewOneFollowsTheUmask) {
             ASSERT_EQ(chmod(path.c_str(), static_cast<mode_t>(c.existing)), 0);
         }
         const mode_t saved = umask(c.mask);
-        const TileFileResult result = app::write_tile_file(path.c_str());
+        const TileFileResult result = state::write_tile_file(state::work, path.c_str());
         umask(saved);
         ASSERT_EQ(result, TileFileResult::Ok);
         struct stat st {};
@@ -276,7 +305,7 @@ TEST_F(TileFileTest, SaveThroughALinkReplacesTheFileItNames) {
     const std::string link = fs::path(real).parent_path() / "LINK.TIL";
     harness::write_file(real, {1});
     fs::create_symlink("REAL.TIL", link);
-    ASSERT_EQ(app::write_tile_file(link.c_str()), TileFileResult::Ok);
+    ASSERT_EQ(state::write_tile_file(state::work, link.c_str()), TileFileResult::Ok);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(harness::read_file(real).size(), 694u);
 }

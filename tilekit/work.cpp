@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "state/state.h"
-#include "app/tile_file.h"
+#include "state/tile_file.h"
 #include "platform/files.h"
 #include "tilekit/files.h"
 #include "tilekit/refusal.h"
@@ -18,27 +18,27 @@ namespace tilekit {
 // The editor's own reading and writing of the tile file; tilekit only puts
 // their results into words and refuses what the editor would half-read.
 void load_work(const std::string& path) {
-    switch (app::read_tile_file(path.c_str())) {
-        case app::TileFileResult::Ok: return;
-        case app::TileFileResult::CannotOpen: {
+    switch (state::read_tile_file(state::work, path.c_str())) {
+        case state::TileFileResult::Ok: return;
+        case state::TileFileResult::CannotOpen: {
             const int reason = errno;
             struct stat st;
             if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) refuse(path + ": not a regular file");
             refuse(path + ": cannot open: " + std::strerror(reason));
         }
-        case app::TileFileResult::BadCount:
+        case state::TileFileResult::BadCount:
             refuse(path + ": not a tile file: its tile count is not 1 to 1000");
-        case app::TileFileResult::Short:
+        case state::TileFileResult::Short:
             refuse(path + ": the file ends before its " + std::to_string(state::tile_count) + " tiles");
-        case app::TileFileResult::CannotWrite: break;
+        case state::TileFileResult::CannotWrite: break;
     }
     refuse(path + ": cannot read");
 }
 
 void save_work(const std::string& path) {
-    switch (app::write_tile_file(path.c_str())) {
-        case app::TileFileResult::Ok: return;
-        case app::TileFileResult::CannotOpen: {
+    switch (state::write_tile_file(state::work, path.c_str())) {
+        case state::TileFileResult::Ok: return;
+        case state::TileFileResult::CannotOpen: {
             struct stat st;
             if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
                 refuse(path + ": exists and is not a regular file");
