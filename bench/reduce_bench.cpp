@@ -35,14 +35,7 @@ void random_palette(std::mt19937& rng) {
 }
 
 // The search as the command describes it, anew for every pixel, with the
-// system's colour_distance or with the distance written inline (the mapped
-// rewrite inlines it too), so that the gain of the table shows apart from the
-// cost of the call.
-inline int inline_distance(const Rgb& a, const Rgb& b) {
-    return std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
-}
-
-template <int (*Distance)(const Rgb&, const Rgb&)>
+// system's colour_distance (inline, as the mapped rewrite has it).
 void per_pixel_search(int threshold) {
     for (int n = 0; n < state::tile_count; ++n)
         for (int x = 0; x < 16; ++x)
@@ -50,7 +43,7 @@ void per_pixel_search(int threshold) {
                 uint8_t& pixel = state::TileBank[n][x * 16 + y];
                 const Rgb p = Palette[pixel];
                 for (int k = 0; k < state::TILE_COLOUR_COUNT; ++k)
-                    if (Distance(p, Palette[k]) <= threshold) {
+                    if (colour::colour_distance(p, Palette[k]) <= threshold) {
                         pixel = static_cast<uint8_t>(k);
                         break;
                     }
@@ -71,7 +64,7 @@ void prepare(int palette_kind) {
         for (uint8_t& p : tile) p = static_cast<uint8_t>(rng() % state::TILE_COLOUR_COUNT);
     state::tile_count = state::TILE_CAPACITY;
     std::memcpy(state::TileBank, start_bank, sizeof start_bank);
-    per_pixel_search<colour::colour_distance>(THRESHOLD);
+    per_pixel_search(THRESHOLD);
     std::memcpy(reference_bank, state::TileBank, sizeof reference_bank);
 }
 
@@ -91,22 +84,22 @@ void rewrite_bank(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state::TILE_CAPACITY * state::TILE_SIZE);
 }
 
-void BM_RemapBankColours(benchmark::State& state) { rewrite_bank<colour::remap_bank_colours>(state); }
+void remap_editor_bank(int threshold) { colour::remap_bank_colours(state::work, threshold); }
+
+void BM_RemapBankColours(benchmark::State& state) { rewrite_bank<remap_editor_bank>(state); }
 // The 256 searches alone: with no tile in use there is nothing to look up.
 void BM_RemapSearchesOnly(benchmark::State& state) {
     prepare(static_cast<int>(state.range(0)));
     state::tile_count = 0;
     for (auto _ : state) {
-        colour::remap_bank_colours(THRESHOLD);
+        colour::remap_bank_colours(state::work, THRESHOLD);
         benchmark::ClobberMemory();
     }
 }
-void BM_PerPixelOptimise(benchmark::State& state) { rewrite_bank<per_pixel_search<colour::colour_distance>>(state); }
-void BM_PerPixelOptimiseInline(benchmark::State& state) { rewrite_bank<per_pixel_search<inline_distance>>(state); }
+void BM_PerPixelOptimise(benchmark::State& state) { rewrite_bank<per_pixel_search>(state); }
 
 BENCHMARK(BM_RemapBankColours)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemapSearchesOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PerPixelOptimise)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PerPixelOptimiseInline)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

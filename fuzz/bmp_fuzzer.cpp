@@ -4,7 +4,6 @@
 
 #include "colour/pictures.h"
 #include "input_file.h"
-#include "null_devices.h"
 
 namespace {
 uint8_t* buffer;
@@ -13,7 +12,6 @@ fuzz::InputFile* file;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::install_null_devices();
     buffer = new uint8_t[colour::PICTURE_SIZE];
     file = new fuzz::InputFile("picture");
     return 0;

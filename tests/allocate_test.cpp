@@ -85,7 +85,7 @@ TEST_P(AllocateTest, PieceBecomesTheCurrentTile) {
     std::memcpy(other_tiles, state::TileBank, sizeof other_tiles);
     io.dac_writes.clear();
 
-    colour::import_piece_to_tile();
+    colour::import_piece_to_tile(state::work, state::current_tile, state::import_rgb, state::colour_free);
 
     for (int i = 0; i < state::TILE_SIZE; ++i)
         ASSERT_EQ(state::TileBank[c.current_tile][i], c.expected[std::min<size_t>(i, c.expected.size() - 1)])
@@ -99,9 +99,8 @@ TEST_P(AllocateTest, PieceBecomesTheCurrentTile) {
         EXPECT_EQ(Palette[k].green, expected_palette[k].green) << "entry " << k;
         EXPECT_EQ(Palette[k].blue, expected_palette[k].blue) << "entry " << k;
     }
-    // set_palette at the end, with the new colours.
-    ASSERT_EQ(io.dac_writes.size(), 1024u);
-    for (const Entry& e : c.palette_after) EXPECT_EQ(io.dac_table[e.index][2], e.colour.blue >> 2);
+    // The allocation computes; the import command shows the new colours.
+    EXPECT_TRUE(io.dac_writes.empty());
     EXPECT_EQ(state::tile_count, c.tile_count);
     EXPECT_EQ(state::current_tile, c.current_tile);
 }
@@ -119,7 +118,7 @@ TEST(MarkUsedColours, OnlyTileColoursOfTilesBelowTheCountAreMarked) {
     std::memset(state::TileBank[1], 7, state::TILE_SIZE);
     std::memset(state::TileBank[2], 9, state::TILE_SIZE);
     std::memset(state::colour_free, 0, sizeof state::colour_free);
-    colour::mark_used_colours();
+    colour::mark_used_colours(state::work, state::colour_free);
     for (int k = 0; k < state::TILE_COLOUR_COUNT; ++k)
         EXPECT_EQ(state::colour_free[k], (k == 7 || k == 131) ? 0 : 1) << k;
 }

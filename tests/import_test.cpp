@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "state/state.h"
-#include "colour/import.h"
+#include "app/import.h"
 #include "colour/palette.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
@@ -109,7 +109,7 @@ TEST_F(ImportTest, LeftClickAtTheTopLeftTakesTheTopLeftPiece) {
         shown = d.shown_frame;
         std::memcpy(dac_shown, d.dac_table, sizeof dac_shown);
     };
-    colour::import_bmp();
+    app::import_bmp();
 
     // The picture was shown full screen in its own colours under the square.
     ASSERT_FALSE(shown.empty());
@@ -140,7 +140,7 @@ TEST_F(ImportTest, PieceBecomesTheCurrentTileInThePicturesEightBitColours) {
     io.step(0, 0);
     io.step(0, 0, LEFT_BUTTON);
     io.step(0, 0);
-    colour::import_bmp();
+    app::import_bmp();
 
     for (int x = 0; x < 16; ++x) {
         for (int y = 0; y < 16; ++y) {
@@ -176,7 +176,7 @@ TEST_F(ImportTest, PieceIsTakenWhereTheSquareStoodWhenThePressWasSeen) {
         io.step(c.press_x, c.press_y, c.buttons);
         io.step(300, 200, c.buttons, 3);  // moved while held
         io.step(300, 200);
-        colour::import_bmp();
+        app::import_bmp();
         expect_piece_from(c.x, c.y, picture_index);
         expect_palette_shown();
     }
@@ -190,25 +190,56 @@ TEST_F(ImportTest, OutsideASmallPictureThePieceShowsTheOldBackdropInTheNewColour
     io.step(400, 300);
     io.step(400, 300, LEFT_BUTTON);
     io.step(400, 300);
-    colour::import_pcx();
+    app::import_pcx();
     expect_piece_from(400, 300, picture_index);
     EXPECT_EQ(state::BackdropBuffer[199 * W + 319], 1);
 }
 
+// The DAC writes of set_palette for a table of 256 colours.
+std::vector<std::pair<uint16_t, uint8_t>> dac_protocol(const Rgb* table) {
+    std::vector<std::pair<uint16_t, uint8_t>> writes;
+    for (int i = 0; i < 256; ++i) {
+        writes.emplace_back(0x3C8, static_cast<uint8_t>(i));
+        for (uint8_t c : {table[i].red, table[i].green, table[i].blue}) writes.emplace_back(0x3C9, c >> 2);
+    }
+    return writes;
+}
+
+// Both formats: the picture's colours reach the display before its first
+// frame, then a right click cancels and the Palette's come back.
 TEST_F(ImportTest, RightClickCancelsAndShowsThePaletteAgain) {
+    Bytes indices(SIZE);
+    for (int k = 0; k < SIZE; ++k) indices[k] = picture_index(k % W, k / W);
     harness::write_file("PIC.BMP", bmp_picture());
-    io.keys("PIC.BMP\r");
-    io.step(50, 50);
-    io.step(50, 50, RIGHT_BUTTON);
-    io.step(50, 50, RIGHT_BUTTON, 2);
-    io.step(50, 50);
-    colour::import_bmp();
-    expect_nothing_changed();
-    // The picture's colours were shown, then the Palette's again.
-    EXPECT_EQ(io.dac_writes.size() - dac_writes_at_start, 2048u);
-    EXPECT_EQ(io.dac_writes[dac_writes_at_start + 1].second, picture_colour(0).red >> 2);
-    for (const Rgb& c : state::import_rgb) EXPECT_TRUE(same(c, {0, 0, 0}));
-    expect_arrow_cursor();
+    harness::write_file("PIC.PCX", picture_files::pcx_image(W, 480, indices, picture_palette()));
+    Rgb picture[256];
+    for (int i = 0; i < 256; ++i) picture[i] = picture_colour(static_cast<uint8_t>(i));
+    const auto shows_picture = dac_protocol(picture);
+    const auto shows_palette = dac_protocol(state::Palette);
+    for (const char* typed : {"PIC.BMP\r", "PIC.PCX\r"}) {
+        SCOPED_TRACE(typed);
+        std::memset(state::FrameBuffer, 0, SIZE);  // the prompt is drawn over an empty screen
+        const size_t start = io.dac_writes.size();
+        size_t writes_at_first_picture_frame = 0;
+        io.on_frame = [&](Scripted& d) {
+            if (!writes_at_first_picture_frame && d.shown_frame[W * 479] == picture_index(0, 479))
+                writes_at_first_picture_frame = d.dac_writes.size();
+        };
+        io.keys(typed);
+        io.step(50, 50);
+        io.step(50, 50, RIGHT_BUTTON);
+        io.step(50, 50, RIGHT_BUTTON, 2);
+        io.step(50, 50);
+        if (typed[4] == 'B') app::import_bmp();
+        else app::import_pcx();
+        expect_nothing_changed();
+        EXPECT_EQ(writes_at_first_picture_frame, start + 1024);
+        ASSERT_EQ(io.dac_writes.size() - start, 2048u);
+        EXPECT_TRUE(std::equal(shows_picture.begin(), shows_picture.end(), io.dac_writes.begin() + start));
+        EXPECT_TRUE(std::equal(shows_palette.begin(), shows_palette.end(), io.dac_writes.begin() + start + 1024));
+        for (const Rgb& c : state::import_rgb) EXPECT_TRUE(same(c, {0, 0, 0}));
+        expect_arrow_cursor();
+    }
 }
 
 TEST_F(ImportTest, PictureThatCannotBeOpenedChangesNothingAndSaysSo) {
@@ -221,7 +252,7 @@ TEST_F(ImportTest, PictureThatCannotBeOpenedChangesNothingAndSaysSo) {
     io.on_frame = [&](Scripted& d) {
         if (d.shown_frame[313 * W + 460] == 255) notice = d.shown_frame;
     };
-    colour::import_pcx();
+    app::import_pcx();
     ASSERT_FALSE(notice.empty()) << "no notice was shown";
     EXPECT_EQ(notice[369 * W + 461], 0);  // the notice frame
     expect_nothing_changed();
@@ -234,7 +265,7 @@ TEST_F(ImportTest, EmptyNameEndsAtOnce) {
         std::memset(state::BackdropBuffer, 42, SIZE);
         io.keys(typed);
         io.step(0, 0, LEFT_BUTTON);  // never read
-        colour::import_bmp();
+        app::import_bmp();
         expect_nothing_changed();
         EXPECT_EQ(io.dac_writes.size(), dac_writes_at_start);
         EXPECT_EQ(std::count(state::BackdropBuffer, state::BackdropBuffer + SIZE, 42), SIZE);

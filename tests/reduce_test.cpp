@@ -9,6 +9,7 @@
 #include "state/state.h"
 #include "colour/allocate.h"
 #include "colour/palette.h"
+#include "app/colour_commands.h"
 #include "colour/reduce.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
@@ -80,7 +81,7 @@ TEST_P(ReduceMapTest, EveryTileBelowTheCountIsRewritten) {
     std::memcpy(before, Palette, sizeof before);
     io.dac_writes.clear();
 
-    colour::remap_bank_colours(c.threshold);
+    colour::remap_bank_colours(state::work, c.threshold);
 
     for (int n = 0; n < 4; ++n)
         for (int i = 0; i < state::TILE_SIZE; ++i) {
@@ -118,7 +119,7 @@ TEST_F(ReduceTest, TheBoxAsksForTheThresholdAndTheBankFollowsIt) {
         const int shown = io.frames_shown;
         io.keys(c.keys);
 
-        colour::optimise_colours();
+        app::optimise_colours();
 
         for (int n = 0; n < 7; ++n)
             EXPECT_EQ(state::TileBank[0][n] == 1, DISTANCE[n] <= c.threshold) << c.keys << " entry " << 2 + n;
@@ -140,8 +141,8 @@ TEST_F(ReduceTest, MergedEntriesBecomeFreeForTheNextImport) {
     state::tile_count = 2;
     std::memset(state::TileBank[0], 40, state::TILE_SIZE);
     std::memset(state::TileBank[1], 0, state::TILE_SIZE);
-    colour::remap_bank_colours(0);
-    colour::mark_used_colours();
+    colour::remap_bank_colours(state::work, 0);
+    colour::mark_used_colours(state::work, state::colour_free);
     EXPECT_EQ(state::colour_free[40], 1);
     EXPECT_EQ(state::colour_free[7], 0);
 }
@@ -171,7 +172,7 @@ TEST_P(ShadowTest, OnlyTheCurrentTileDarkens) {
     for (int n = 0; n < 3; ++n) std::memset(state::TileBank[n], c.pixel, state::TILE_SIZE);
     io.dac_writes.clear();
 
-    colour::shadow_tile();
+    colour::shadow_tile(state::work, state::current_tile);
 
     for (int i = 0; i < state::TILE_SIZE; ++i) {
         ASSERT_EQ(state::TileBank[1][i], c.expected) << i;
@@ -235,8 +236,8 @@ TEST_F(ReduceTest, MappedRewritesEqualThePerPixelScans) {
         direct_shadow();
         std::memcpy(expected, state::TileBank, sizeof expected);
         std::memcpy(state::TileBank, start, sizeof start);
-        colour::remap_bank_colours(threshold);
-        colour::shadow_tile();
+        colour::remap_bank_colours(state::work, threshold);
+        colour::shadow_tile(state::work, state::current_tile);
         ASSERT_EQ(std::memcmp(expected, state::TileBank, sizeof expected), 0) << "seed " << seed;
     }
 }

@@ -6,7 +6,7 @@
 
 #include "state/state.h"
 #include "colour/palette.h"
-#include "colour/rgb_editor.h"
+#include "app/rgb_editor.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "platform/scripted/scripted.h"
@@ -60,7 +60,7 @@ TEST_P(RgbEditCaseTest, StoresTheTypedComponentsAndProgramsTheDac) {
     expected[e] = c.after;
     io.keys(c.keys);
 
-    colour::edit_rgb(c.which);
+    app::edit_rgb(c.which);
 
     EXPECT_EQ(std::memcmp(expected, Palette, sizeof expected), 0);
     ASSERT_EQ(io.dac_writes.size(), 1024u);  // set_palette, even when nothing changed
@@ -80,7 +80,7 @@ TEST_F(RgbEditorTest, EntryZeroIsRefusedWithoutDrawing) {
     const Rgb entry0 = Palette[0];
     const int shown = io.frames_shown;
     io.keys("100\r100\r100\r");
-    for (int which : {0, 1}) colour::edit_rgb(which);
+    for (int which : {0, 1}) app::edit_rgb(which);
     EXPECT_EQ(std::memcmp(frame.data(), state::FrameBuffer, frame.size()), 0);
     EXPECT_EQ(io.frames_shown, shown);
     EXPECT_TRUE(io.dac_writes.empty());
@@ -102,7 +102,7 @@ TEST_F(RgbEditorTest, BoxShowsTheCurrentValuesCentredAndTheTitlesInTheEntrysColo
             box.assign(state::FrameBuffer, state::FrameBuffer + 640 * 480);
         }
     };
-    colour::edit_rgb(0);
+    app::edit_rgb(0);
     ASSERT_FALSE(box.empty());
     const uint8_t* f = box.data();
 

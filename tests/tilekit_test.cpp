@@ -18,7 +18,6 @@
 #include "state/state.h"
 #include "colour/allocate.h"
 #include "colour/palette.h"
-#include "platform/scripted/scripted.h"
 #include "support/harness.h"
 
 namespace {
@@ -228,15 +227,13 @@ struct Allocation {
 
 // What the editor's picture import makes of the pieces, one into each tile.
 Allocation allocate_directly(const std::vector<std::vector<state::Rgb>>& pieces, const state::Rgb* start) {
-    platform::scripted::Scripted io;
-    platform::install(io.devices());
     state::reset_state();
     std::memcpy(state::Palette, start, sizeof(state::Rgb) * 132);
     for (size_t t = 0; t < pieces.size(); ++t) {
         state::tile_count = uint16_t(t + 1);
         state::current_tile = uint16_t(t);
         std::memcpy(state::import_rgb, pieces[t].data(), sizeof state::import_rgb);
-        colour::import_piece_to_tile();
+        colour::import_piece_to_tile(state::work, state::current_tile, state::import_rgb, state::colour_free);
     }
     Allocation a;
     for (size_t t = 0; t < pieces.size(); ++t) a.tiles.emplace_back(state::TileBank[t], state::TileBank[t] + 256);

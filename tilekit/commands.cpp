@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "state/state.h"
@@ -17,6 +18,10 @@
 namespace tilekit {
 
 namespace {
+
+// Each command holds the work it reads or writes: the editor's own state is
+// not used. 257 KB each, on the heap.
+std::unique_ptr<state::Work> fresh_work() { return std::make_unique<state::Work>(); }
 
 constexpr const char* USAGE =
     "usage: tilekit info WORK\n"
@@ -143,12 +148,13 @@ int info(const Arguments& a) {
     reject(a.palette_from.has_value(), "--palette-from", "info");
     reject(a.apply.has_value(), "--apply", "info");
     const std::string& work = a.operands[0];
-    state::reset_state();
-    load_work(work);
+    const auto held = fresh_work();
+    const state::Work& w = *held;
+    load_work(*held, work);
 
     std::string signature;
-    for (int i = 0; i < state::SIGNATURE_SIZE && state::TileFileHeader.signature[i]; ++i) {
-        const unsigned char c = static_cast<unsigned char>(state::TileFileHeader.signature[i]);
+    for (int i = 0; i < state::SIGNATURE_SIZE && w.header.signature[i]; ++i) {
+        const unsigned char c = static_cast<unsigned char>(w.header.signature[i]);
         char escaped[8];
         if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') escaped[0] = char(c), escaped[1] = 0;
         else std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
@@ -156,9 +162,9 @@ int info(const Arguments& a) {
     }
     bool used[state::TILE_COLOUR_COUNT] = {};
     long high = 0;
-    for (int t = 0; t < state::tile_count; ++t)
+    for (int t = 0; t < w.header.tile_count; ++t)
         for (int p = 0; p < state::TILE_SIZE; ++p) {
-            const uint8_t index = state::TileBank[t][p];
+            const uint8_t index = w.tiles[t][p];
             if (index < state::TILE_COLOUR_COUNT) used[index] = true;
             else ++high;
         }
@@ -166,15 +172,15 @@ int info(const Arguments& a) {
     for (int i = 0; i < state::TILE_COLOUR_COUNT; ++i) (used[i] ? in_use : unused).push_back(i);
 
     std::printf("%s\n", work.c_str());
-    std::printf("tiles: %d\n", state::tile_count);
+    std::printf("tiles: %d\n", w.header.tile_count);
     std::printf("signature: \"%s\"\n", signature.c_str());
     std::printf("colours used (%zu):%s\n", in_use.size(), index_ranges(in_use).c_str());
     std::printf("colours unused (%zu):%s\n", unused.size(), index_ranges(unused).c_str());
     std::printf("pixels of index 132 or more: %ld\n", high);
-    for (int t = 0; t < state::tile_count && high > 0; ++t)
+    for (int t = 0; t < w.header.tile_count && high > 0; ++t)
         for (int x = 0; x < 16; ++x)
             for (int y = 0; y < 16; ++y) {
-                const uint8_t index = state::TileBank[t][x * 16 + y];
+                const uint8_t index = w.tiles[t][x * 16 + y];
                 if (index >= state::TILE_COLOUR_COUNT) std::printf("  tile %d (%d, %d): %d\n", t, x, y, index);
             }
     return 0;
@@ -227,25 +233,26 @@ int export_sheet(const Arguments& a) {
     const std::string& sheet = a.operands[1];
     if (a.tsx && same_path(*a.tsx, sheet)) usage_error("the sheet and the tileset must be different files");
 
-    state::reset_state();
+    const auto held = fresh_work();
+    const state::Work& w = *held;
     state::Rgb standard[state::PALETTE_SIZE];
     Inputs inputs;
     inputs.add(work);
     inputs.add(load_standard_palette(standard));
     inputs.check_output(sheet);
     if (a.tsx) inputs.check_output(*a.tsx);
-    load_work(work);
+    load_work(*held, work);
 
     state::Rgb palette[state::PALETTE_SIZE];
     std::memcpy(palette, standard, sizeof palette);
-    std::memcpy(palette, state::Palette, sizeof(state::Rgb) * state::TILE_COLOUR_COUNT);
-    const int tiles = state::tile_count;
+    std::memcpy(palette, w.palette, sizeof(state::Rgb) * state::TILE_COLOUR_COUNT);
+    const int tiles = w.header.tile_count;
     const Grid grid = export_grid(tiles, a.layout);
     std::vector<uint8_t> pixels(size_t(grid.width) * grid.height, 0);
     for (int t = 0; t < tiles; ++t) {
         const uint32_t x0 = cell_x(grid, a.layout, t), y0 = cell_y(grid, a.layout, t);
         for (int x = 0; x < CELL; ++x)
-            for (int y = 0; y < CELL; ++y) pixels[size_t(y0 + y) * grid.width + x0 + x] = state::TileBank[t][x * CELL + y];
+            for (int y = 0; y < CELL; ++y) pixels[size_t(y0 + y) * grid.width + x0 + x] = w.tiles[t][x * CELL + y];
     }
     PendingOutput png(sheet, encode_indexed_png(grid.width, grid.height, pixels, palette, tiles));
     std::optional<PendingOutput> tsx;
@@ -270,19 +277,19 @@ int import_sheet_command(const Arguments& a) {
     inputs.check_output(work);
 
     if (a.palette_from) {
-        state::reset_state();
-        load_work(*a.palette_from);
-        std::memcpy(start, state::Palette, sizeof start);
+        const auto other = fresh_work();
+        load_work(*other, *a.palette_from);
+        std::memcpy(start, other->palette, sizeof start);
     }
     const std::vector<uint8_t> bytes = read_whole_file(sheet_path, 256u << 20);
     const Layout layout = a.layout;
     const Sheet sheet = decode_png(bytes.data(), bytes.size(), sheet_path, [&](uint32_t width, uint32_t height) {
         sheet_grid(width, height, layout);
     });
-    state::reset_state();
-    std::memcpy(state::Palette, start, sizeof start);
-    const SheetImport result = import_sheet(sheet, layout, state::TILE_CAPACITY);
-    save_work(work);
+    const auto held = fresh_work();
+    std::memcpy(held->palette, start, sizeof start);
+    const SheetImport result = import_sheet(*held, sheet, layout, state::TILE_CAPACITY);
+    save_work(*held, work);
     std::printf("%s: %d tile%s, %s", work.c_str(), result.tiles, result.tiles == 1 ? "" : "s",
                 result.kept_indices ? "indices and colours kept" : "colours allocated as the editor imports them");
     if (result.approximated > 0)
@@ -297,7 +304,7 @@ int palette_command(const Arguments& a) {
     reject(a.layout_given, "--columns/--spacing/--margin", "palette");
     reject(a.tsx.has_value(), "--tsx", "palette");
     reject(a.palette_from.has_value(), "--palette-from", "palette");
-    state::reset_state();
+    const auto held = fresh_work();
     if (!a.apply) {
         const std::string& work = a.operands[0];
         const std::string& out = a.operands[1];
@@ -305,8 +312,8 @@ int palette_command(const Arguments& a) {
         Inputs inputs;
         inputs.add(work);
         inputs.check_output(out);
-        load_work(work);
-        write_file_replacing(out, write_palette(format, state::Palette, state::TILE_COLOUR_COUNT, plain_name(work)));
+        load_work(*held, work);
+        write_file_replacing(out, write_palette(format, held->palette, state::TILE_COLOUR_COUNT, plain_name(work)));
         return 0;
     }
     const std::string& palette_file = *a.apply;
@@ -321,9 +328,9 @@ int palette_command(const Arguments& a) {
     if (colours.empty()) refuse(palette_file + ": holds no colours");
     if (colours.size() > size_t(state::TILE_COLOUR_COUNT))
         refuse(palette_file + ": holds " + std::to_string(colours.size()) + " colours; a work has 132 tile colours");
-    load_work(work);
-    std::memcpy(state::Palette, colours.data(), colours.size() * sizeof(state::Rgb));
-    save_work(work);
+    load_work(*held, work);
+    std::memcpy(held->palette, colours.data(), colours.size() * sizeof(state::Rgb));
+    save_work(*held, work);
     return 0;
 }
 

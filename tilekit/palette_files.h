@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "colour/palette.h"
+#include "state/state.h"
 
 namespace tilekit {
 

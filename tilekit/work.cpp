@@ -17,8 +17,8 @@ namespace tilekit {
 
 // The editor's own reading and writing of the tile file; tilekit only puts
 // their results into words and refuses what the editor would half-read.
-void load_work(const std::string& path) {
-    switch (state::read_tile_file(state::work, path.c_str())) {
+void load_work(state::Work& w, const std::string& path) {
+    switch (state::read_tile_file(w, path.c_str())) {
         case state::TileFileResult::Ok: return;
         case state::TileFileResult::CannotOpen: {
             const int reason = errno;
@@ -29,14 +29,14 @@ void load_work(const std::string& path) {
         case state::TileFileResult::BadCount:
             refuse(path + ": not a tile file: its tile count is not 1 to 1000");
         case state::TileFileResult::Short:
-            refuse(path + ": the file ends before its " + std::to_string(state::tile_count) + " tiles");
+            refuse(path + ": the file ends before its " + std::to_string(w.header.tile_count) + " tiles");
         case state::TileFileResult::CannotWrite: break;
     }
     refuse(path + ": cannot read");
 }
 
-void save_work(const std::string& path) {
-    switch (state::write_tile_file(state::work, path.c_str())) {
+void save_work(state::Work& w, const std::string& path) {
+    switch (state::write_tile_file(w, path.c_str())) {
         case state::TileFileResult::Ok: return;
         case state::TileFileResult::CannotOpen: {
             struct stat st;

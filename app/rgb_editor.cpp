@@ -1,18 +1,18 @@
-#include "colour/rgb_editor.h"
+#include "app/rgb_editor.h"
 
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
-#include "state/state.h"
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/fields.h"
+#include "state/state.h"
 
-namespace colour {
+namespace app {
 
 using namespace state;
 
@@ -57,10 +57,10 @@ void draw_editor_box(uint8_t e, uint8_t* frame) {
 }  // namespace
 
 void edit_rgb(int which) {
-    const uint8_t e = which == 0 ? state::left_colour : state::right_colour;
+    const uint8_t e = which == 0 ? left_colour : right_colour;
     if (e == 0) return;  // entry 0 is the background of every screen: never edited
 
-    uint8_t* frame = state::FrameBuffer;
+    uint8_t* frame = FrameBuffer;
     draw_editor_box(e, frame);
     gfx::present_frame(frame);
 
@@ -75,7 +75,7 @@ void edit_rgb(int which) {
     for (int row = 0; row < 3; ++row)
         if (value[row] != 0) *component[row] = static_cast<uint8_t>(value[row] & 0xFF);
 
-    set_palette(Palette);
+    colour::set_palette(Palette);
 }
 
-}  // namespace colour
+}  // namespace app
