@@ -11,6 +11,10 @@
 
 namespace input {
 
+using platform::KEY_BACKSPACE;
+using platform::KEY_ENTER;
+using platform::KEY_ESC;
+
 namespace {
 
 enum class Stores { Digits, AllButControls };

@@ -8,9 +8,6 @@
 namespace input {
 
 inline constexpr int FILE_NAME_MAX = 12;
-inline constexpr int KEY_BACKSPACE = 8;
-inline constexpr int KEY_ENTER = 13;
-inline constexpr int KEY_ESC = 27;
 
 int read_number_field(int16_t x, int16_t y, char* buffer, int max_length, uint8_t field_colour,
                       uint8_t erase_colour);
