@@ -1,9 +1,8 @@
 #include "app/file_commands.h"
 
-#include "app/notice.h"
+#include "app/dialogs.h"
 #include "colour/palette.h"
 #include "gfx/johab.h"
-#include "input/fields.h"
 #include "state/state.h"
 #include "state/tile_file.h"
 
@@ -12,16 +11,16 @@ namespace app {
 using namespace state;
 
 void save_tile_file() {
-    char name[input::FILE_NAME_MAX + 1];
-    input::prompt_file_name(name);
+    char name[FILE_NAME_MAX + 1];
+    prompt_file_name(name);
     if (name[0] == 0) return;
     if (write_tile_file(work, name) != TileFileResult::Ok)
         show_notice("저장하지 못했습니다."_johab, name);
 }
 
 void load_tile_file() {
-    char name[input::FILE_NAME_MAX + 1];
-    input::prompt_file_name(name);
+    char name[FILE_NAME_MAX + 1];
+    prompt_file_name(name);
     if (name[0] == 0) return;
     switch (read_tile_file(work, name)) {
         case TileFileResult::Ok:

@@ -4,13 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/notice.h"
+#include "app/dialogs.h"
 #include "colour/allocate.h"
 #include "colour/palette.h"
 #include "colour/pictures.h"
 #include "gfx/display.h"
 #include "gfx/johab.h"
-#include "input/fields.h"
 #include "input/mouse.h"
 #include "state/state.h"
 

@@ -6,6 +6,7 @@
 
 #include "state/state.h"
 #include "gfx/text.h"
+#include "app/dialogs.h"
 #include "input/fields.h"
 #include "platform/scripted/scripted.h"
 #include "support/harness.h"
@@ -124,7 +125,7 @@ TEST_F(FieldTest, PromptEscLeavesTheNameAllZero) {
     char name[13];
     std::memset(name, 'Q', sizeof name);
     io.key(27);
-    input::prompt_file_name(name);
+    app::prompt_file_name(name);
     EXPECT_EQ(std::string(name, 13), std::string(13, '\0'));
     const uint8_t* f = state::FrameBuffer;
     auto at = [f](int x, int y) { return f[y * 640 + x]; };
@@ -144,7 +145,7 @@ TEST_F(FieldTest, PromptEscLeavesTheNameAllZero) {
 TEST_F(FieldTest, PromptTakesTwelveCharactersAndTheCaretStaysInTheBox) {
     char name[13];
     io.keys("abcdefghijklmn\r");
-    input::prompt_file_name(name);
+    app::prompt_file_name(name);
     EXPECT_STREQ(name, "ABCDEFGHIJKL");
     const uint8_t* f = state::FrameBuffer;
     for (int x = 244; x <= 339; ++x) EXPECT_EQ(f[250 * 640 + x], 255) << x;  // cells 0 to 11

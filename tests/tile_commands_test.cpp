@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "state/state.h"
+#include "app/dialogs.h"
 #include "app/tile_commands.h"
 #include "colour/palette.h"
 #include "input/mouse.h"
