@@ -7,6 +7,7 @@
 #include "app/help.h"
 #include "app/import.h"
 #include "app/rgb_editor.h"
+#include "state/interface_colours.h"
 #include "state/state.h"
 #include "app/tile_commands.h"
 #include "app/file_commands.h"
@@ -22,8 +23,6 @@ using namespace state;
 
 namespace {
 
-constexpr uint8_t BACKGROUND = 0;
-constexpr uint8_t WHITE = 255;
 constexpr uint8_t L = input::LEFT_BUTTON, R = input::RIGHT_BUTTON;
 
 // Columns: x = 460 to 549 and 549 to 639; row r: y = 241 + 24r to 265 + 24r.

@@ -4,6 +4,7 @@
 
 #include "gfx/draw.h"
 #include "platform/devices.h"
+#include "state/interface_colours.h"
 
 namespace input {
 
@@ -17,7 +18,7 @@ using platform::MOUSE_UNITS_PER_PIXEL;
 
 uint8_t* cursor_store;
 
-constexpr uint8_t T = CURSOR_TRANSPARENT, O = 254, X = 0;
+constexpr uint8_t T = CURSOR_TRANSPARENT, O = state::CURSOR_OUTLINE, X = state::BACKGROUND;
 
 }  // namespace
 
