@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "state/interface_colours.h"
-#include "state/state.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
+#include "state/interface_colours.h"
+#include "state/state.h"
 
 namespace app {
 

@@ -5,14 +5,14 @@
 #include <cstring>
 
 #include "app/menu.h"
-#include "state/interface_colours.h"
-#include "state/state.h"
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
+#include "state/interface_colours.h"
+#include "state/state.h"
 
 namespace app {
 

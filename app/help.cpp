@@ -2,14 +2,14 @@
 
 #include <iterator>
 
-#include "state/interface_colours.h"
-#include "state/state.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "platform/devices.h"
+#include "state/interface_colours.h"
+#include "state/state.h"
 
 namespace app {
 

@@ -5,7 +5,6 @@
 #include <new>
 
 #include "app/editor.h"
-#include "state/state.h"
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
@@ -13,6 +12,7 @@
 #include "input/mouse.h"
 #include "platform/devices.h"
 #include "platform/files.h"
+#include "state/state.h"
 
 namespace app {
 
@@ -24,6 +24,7 @@ constexpr int EXIT_QUIT = 0;
 constexpr int EXIT_NO_MOUSE = 1;
 constexpr int EXIT_NO_MEMORY = 2;
 
+// The FrameBuffer first, then the BackdropBuffer; either may be missing.
 void free_images() {
     delete[] FrameBuffer;
     FrameBuffer = nullptr;
@@ -68,10 +69,7 @@ int run_program() {
 
     while (running == 1) editor_turn();
 
-    delete[] FrameBuffer;
-    FrameBuffer = nullptr;
-    delete[] BackdropBuffer;
-    BackdropBuffer = nullptr;
+    free_images();
     gfx::restore_text_mode();
     input::mouse_shutdown();
     return EXIT_QUIT;

@@ -4,18 +4,18 @@
 
 #include "app/browser.h"
 #include "app/colour_commands.h"
+#include "app/file_commands.h"
 #include "app/help.h"
 #include "app/import.h"
 #include "app/rgb_editor.h"
-#include "state/interface_colours.h"
-#include "state/state.h"
 #include "app/tile_commands.h"
-#include "app/file_commands.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
+#include "state/interface_colours.h"
+#include "state/state.h"
 
 namespace app {
 

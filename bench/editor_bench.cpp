@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "app/editor.h"
-#include "state/state.h"
 #include "gfx/display.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 
 namespace {

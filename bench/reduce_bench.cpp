@@ -7,10 +7,10 @@
 #include <cstring>
 #include <random>
 
-#include "state/state.h"
 #include "colour/palette.h"
 #include "colour/reduce.h"
 #include "platform/files.h"
+#include "state/state.h"
 
 namespace {
 

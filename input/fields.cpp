@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "state/state.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "platform/devices.h"
+#include "state/state.h"
 
 namespace input {
 

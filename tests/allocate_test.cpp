@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "state/state.h"
 #include "colour/allocate.h"
 #include "colour/palette.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/browser.h"
-#include "state/state.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 #include "support/image.h"
 

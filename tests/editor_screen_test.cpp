@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "app/editor.h"
-#include "state/state.h"
 #include "colour/palette.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 #include "support/image.h"
 

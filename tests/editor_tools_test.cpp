@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "state/state.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 
 namespace {

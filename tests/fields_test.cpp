@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "state/state.h"
-#include "gfx/text.h"
 #include "app/dialogs.h"
+#include "gfx/text.h"
 #include "input/fields.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "state/state.h"
 #include "app/import.h"
 #include "colour/palette.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 #include "support/picture_files.h"
 

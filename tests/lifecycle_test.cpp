@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "state/state.h"
 #include "colour/palette.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 
 namespace {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "state/state.h"
+#include "app/colour_commands.h"
 #include "colour/allocate.h"
 #include "colour/palette.h"
-#include "app/colour_commands.h"
 #include "colour/reduce.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 #include "support/text_region.h"
 

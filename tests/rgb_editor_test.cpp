@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "state/state.h"
-#include "colour/palette.h"
 #include "app/rgb_editor.h"
+#include "colour/palette.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 #include "support/text_region.h"
 

@@ -10,9 +10,9 @@
 #include <random>
 #include <string>
 
-#include "state/state.h"
 #include "colour/palette.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 
 namespace {

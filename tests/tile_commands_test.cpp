@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "state/state.h"
 #include "app/dialogs.h"
 #include "app/tile_commands.h"
 #include "colour/palette.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 
 namespace {

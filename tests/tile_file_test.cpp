@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/file_commands.h"
-#include "state/state.h"
 #include "colour/palette.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 
 namespace state {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "state/state.h"
 #include "colour/allocate.h"
 #include "colour/palette.h"
+#include "state/state.h"
 #include "support/harness.h"
 
 namespace {

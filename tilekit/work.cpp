@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files.h"
 #include "state/state.h"
 #include "state/tile_file.h"
-#include "platform/files.h"
 #include "tilekit/files.h"
 #include "tilekit/refusal.h"
 

@@ -10,13 +10,13 @@
 #include <iterator>
 
 #include "app/lifecycle.h"
-#include "state/state.h"
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "platform/files.h"
+#include "state/state.h"
 
 namespace harness {
 
