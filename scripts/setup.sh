@@ -6,7 +6,7 @@ set -euo pipefail
 TILESMITH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libgmock-dev googletest
           libbenchmark-dev libpng-dev unifont xvfb xauth xdotool x11-utils imagemagick
-          clang libclang-rt-14-dev valgrind strace)
+          clang libclang-rt-14-dev valgrind strace python3)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
