@@ -4,14 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/state.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
+#include "state/interface_colours.h"
+#include "state/state.h"
 
 namespace app {
+
+using namespace state;
 
 namespace {
 
@@ -22,7 +25,6 @@ constexpr int16_t RANGE_Y_MAX = BROWSER_ROWS * TILE_SIDE - TILE_SIDE;     // 384
 
 constexpr int16_t VALUE_X = 120;
 constexpr int16_t NUMBER_Y = 413, EXISTS_Y = 431, PREVIEW_Y = 449;
-constexpr uint8_t TEXT_COLOUR = 255;
 
 void draw_tile(const uint8_t* tile, int16_t left, int16_t top, uint8_t* buffer) {
     for (int x = 0; x < TILE_SIDE; ++x)
@@ -32,15 +34,15 @@ void draw_tile(const uint8_t* tile, int16_t left, int16_t top, uint8_t* buffer) 
 }
 
 void compose_backdrop() {
-    gfx::clear_frame(0, FrameBuffer);
+    gfx::clear_frame(BACKGROUND, FrameBuffer);
     for (int n = 0; n < TILE_CAPACITY; ++n)
         draw_tile(TileBank[n], static_cast<int16_t>(TILE_SIDE * (n % BROWSER_COLUMNS)),
                   static_cast<int16_t>(TILE_SIDE * (n / BROWSER_COLUMNS)), FrameBuffer);
-    gfx::draw_box(0, 402, 639, 479, 255, FrameBuffer);
+    gfx::draw_box(0, 402, 639, 479, WHITE, FrameBuffer);
     input::mouse_set_cursor(input::pick_cursor);
-    gfx::draw_text(30, 413, "타일번호 :"_johab, TEXT_COLOUR, 0, FrameBuffer);
-    gfx::draw_text(30, 431, "존재여부 :"_johab, TEXT_COLOUR, 0, FrameBuffer);
-    gfx::draw_text(30, 449, "그림     :"_johab, TEXT_COLOUR, 0, FrameBuffer);
+    gfx::draw_text(30, 413, "타일번호 :"_johab, WHITE, 0, FrameBuffer);
+    gfx::draw_text(30, 431, "존재여부 :"_johab, WHITE, 0, FrameBuffer);
+    gfx::draw_text(30, 449, "그림     :"_johab, WHITE, 0, FrameBuffer);
     std::memcpy(BackdropBuffer, FrameBuffer, gfx::SCREEN_SIZE);
 }
 
@@ -66,9 +68,9 @@ void browse_tiles() {
 
         char number[12];
         std::snprintf(number, sizeof number, "%d", n + 1);
-        gfx::draw_text(VALUE_X, NUMBER_Y, number, TEXT_COLOUR, 0, FrameBuffer);
+        gfx::draw_text(VALUE_X, NUMBER_Y, number, WHITE, 0, FrameBuffer);
         gfx::draw_text(VALUE_X, EXISTS_Y, n < tile_count ? "존재한다"_johab : "존재안한다"_johab,
-                       TEXT_COLOUR, 0, FrameBuffer);
+                       WHITE, 0, FrameBuffer);
         draw_tile(TileBank[n], VALUE_X, PREVIEW_Y, FrameBuffer);
         gfx::present_frame(FrameBuffer);
 

@@ -5,15 +5,18 @@
 #include <cstring>
 
 #include "app/menu.h"
-#include "app/state.h"
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
+#include "state/interface_colours.h"
+#include "state/state.h"
 
 namespace app {
+
+using namespace state;
 
 const ModeLabel MODE_LABELS[5] = {
     {"점"_johab, 593},
@@ -24,11 +27,6 @@ const ModeLabel MODE_LABELS[5] = {
 };
 
 namespace {
-
-constexpr uint8_t BACKGROUND = 0;
-constexpr uint8_t WHITE = 255;
-constexpr uint8_t RIGHT_FRAME = 233;
-constexpr uint8_t COMPONENT_COLOUR = 251;  // 251 red, 252 green, 253 blue
 
 // Canvas: 16 x 16 cells on a 25-pixel pitch from (40, 40).
 constexpr int CANVAS_ORIGIN = 40;
@@ -209,17 +207,16 @@ void draw_editor_contents() {
     fill(483, 146, 558, 156, left_colour);
     fill(562, 146, 637, 156, right_colour);
     swatch_frame(left_colour, WHITE);
-    swatch_frame(right_colour, RIGHT_FRAME);
+    swatch_frame(right_colour, RIGHT_COLOUR_FRAME);
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j < 16; ++j)
             gfx::put_pixel(s16(489 + i), s16(202 + j), tile[i * 16 + j], FrameBuffer);
     const uint8_t colours[2] = {left_colour, right_colour};
     for (int row = 0; row < 2; ++row) {
-        const colour::Rgb& c = colour::Palette[colours[row]];
+        const Rgb& c = Palette[colours[row]];
         const uint8_t components[3] = {c.red, c.green, c.blue};
         for (int k = 0; k < 3; ++k)
-            number_centred(507 + 52 * k, 160 + 16 * row, components[k],
-                           static_cast<uint8_t>(COMPONENT_COLOUR + k));
+            number_centred(507 + 52 * k, 160 + 16 * row, components[k], COMPONENT_TEXT[k]);
     }
     number_centred(609, 194, tile_count, WHITE);
     number_centred(609, 210, current_tile + 1u, WHITE);

@@ -2,15 +2,18 @@
 
 #include <iterator>
 
-#include "app/state.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "platform/devices.h"
+#include "state/interface_colours.h"
+#include "state/state.h"
 
 namespace app {
+
+using namespace state;
 
 const ScreenLine HELP_LINES[4] = {
     {30, "도움말이라...."_johab},
@@ -32,9 +35,9 @@ void show_lines(const ScreenLine* lines, int count) {
     using namespace input;
     mouse_set_position(460, 240);
     wait_button_release(LEFT_BUTTON);
-    gfx::clear_frame(0, FrameBuffer);
+    gfx::clear_frame(BACKGROUND, FrameBuffer);
     for (int i = 0; i < count; ++i) {
-        gfx::draw_text(SCREEN_LINE_X, lines[i].y, lines[i].text, 255, 0, FrameBuffer);
+        gfx::draw_text(SCREEN_LINE_X, lines[i].y, lines[i].text, WHITE, 0, FrameBuffer);
         gfx::present_frame(FrameBuffer);
         if (i + 1 < count) platform::clock().pause_ms(LINE_PAUSE_MS);
     }

@@ -5,7 +5,6 @@
 #include <new>
 
 #include "app/editor.h"
-#include "app/state.h"
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
@@ -13,8 +12,11 @@
 #include "input/mouse.h"
 #include "platform/devices.h"
 #include "platform/files.h"
+#include "state/state.h"
 
 namespace app {
+
+using namespace state;
 
 namespace {
 
@@ -22,6 +24,7 @@ constexpr int EXIT_QUIT = 0;
 constexpr int EXIT_NO_MOUSE = 1;
 constexpr int EXIT_NO_MEMORY = 2;
 
+// The FrameBuffer first, then the BackdropBuffer; either may be missing.
 void free_images() {
     delete[] FrameBuffer;
     FrameBuffer = nullptr;
@@ -53,8 +56,8 @@ int run_program() {
         return EXIT_NO_MEMORY;
     }
 
-    colour::load_palette_file(platform::supplied_file("STAND.PAL").c_str(), colour::Palette);
-    colour::set_palette(colour::Palette);
+    colour::load_palette_file(platform::supplied_file("STAND.PAL").c_str(), state::Palette);
+    colour::set_palette(state::Palette);
 
     gfx::load_fonts(platform::supplied_file("HFONT.FNT").c_str(),
                     platform::supplied_file("EFONT.FNT").c_str());
@@ -66,10 +69,7 @@ int run_program() {
 
     while (running == 1) editor_turn();
 
-    delete[] FrameBuffer;
-    FrameBuffer = nullptr;
-    delete[] BackdropBuffer;
-    BackdropBuffer = nullptr;
+    free_images();
     gfx::restore_text_mode();
     input::mouse_shutdown();
     return EXIT_QUIT;

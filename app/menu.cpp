@@ -3,25 +3,26 @@
 #include <cstring>
 
 #include "app/browser.h"
+#include "app/colour_commands.h"
+#include "app/file_commands.h"
 #include "app/help.h"
-#include "app/state.h"
+#include "app/import.h"
+#include "app/rgb_editor.h"
 #include "app/tile_commands.h"
-#include "app/tile_file.h"
-#include "colour/import.h"
-#include "colour/reduce.h"
-#include "colour/rgb_editor.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
+#include "state/interface_colours.h"
+#include "state/state.h"
 
 namespace app {
 
+using namespace state;
+
 namespace {
 
-constexpr uint8_t BACKGROUND = 0;
-constexpr uint8_t WHITE = 255;
 constexpr uint8_t L = input::LEFT_BUTTON, R = input::RIGHT_BUTTON;
 
 // Columns: x = 460 to 549 and 549 to 639; row r: y = 241 + 24r to 265 + 24r.
@@ -52,17 +53,17 @@ const MenuCommand MENU_COMMANDS[MENU_COMMAND_COUNT] = {
     left("복사하기"_johab, 4, L, true, copy_tile),
     right("붙여넣기"_johab, 4, L, true, paste_tile),
     left("90도 회전"_johab, 5, L, true, rotate_tile),
-    right("RGB 최적화"_johab, 5, L, true, colour::optimise_colours),
+    right("RGB 최적화"_johab, 5, L, true, optimise_colours),
     left("타일삭제"_johab, 6, L, true, delete_tile),
     right("타일삽입"_johab, 6, L, true, insert_tile),
-    left("그림자"_johab, 7, L, true, colour::shadow_tile),
+    left("그림자"_johab, 7, L, true, shadow_tile),
     right("미리보기"_johab, 7, L, true, browse_tiles),
     left("타일도배"_johab, 8, L, true, [] { fill_tile(0); }),
-    right("RGBEDIT"_johab, 8, L, true, [] { colour::edit_rgb(0); }),
-    left("Pcx 파일"_johab, 9, L, true, colour::import_pcx),
-    right("Bmp 파일"_johab, 9, L, true, colour::import_bmp),
+    right("RGBEDIT"_johab, 8, L, true, [] { edit_rgb(0); }),
+    left("Pcx 파일"_johab, 9, L, true, import_pcx),
+    right("Bmp 파일"_johab, 9, L, true, import_bmp),
     left("타일도배"_johab, 8, R, true, [] { fill_tile(1); }),
-    right("RGBEDIT"_johab, 8, R, true, [] { colour::edit_rgb(1); }),
+    right("RGBEDIT"_johab, 8, R, true, [] { edit_rgb(1); }),
 };
 
 namespace {

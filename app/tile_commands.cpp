@@ -2,16 +2,15 @@
 
 #include <cstring>
 
-#include "app/state.h"
+#include "app/dialogs.h"
 #include "colour/palette.h"
-#include "gfx/display.h"
-#include "gfx/draw.h"
 #include "gfx/johab.h"
-#include "gfx/text.h"
-#include "input/mouse.h"
 #include "platform/files.h"
+#include "state/state.h"
 
 namespace app {
+
+using namespace state;
 
 namespace {
 
@@ -22,8 +21,8 @@ void copy_tile_to(int from, int to) { std::memcpy(TileBank[to], TileBank[from], 
 }  // namespace
 
 void new_work() {
-    colour::load_palette_file(platform::supplied_file("STAND.PAL").c_str(), colour::Palette);
-    colour::set_palette(colour::Palette);
+    colour::load_palette_file(platform::supplied_file("STAND.PAL").c_str(), state::Palette);
+    colour::set_palette(state::Palette);
     std::memset(TileBank, 0, sizeof TileBank);
     std::memset(ClipboardTile, 0, sizeof ClipboardTile);
     tile_count = 1;
@@ -90,40 +89,6 @@ void insert_tile() {
 
 void fill_tile(int which) {
     std::memset(TileBank[current_tile], which == 0 ? left_colour : right_colour, TILE_SIZE);
-}
-
-bool confirm_box(const char* line1, const char* line2) {
-    using namespace input;
-    uint8_t* frame = FrameBuffer;
-    // Keeps the whole pointer image inside the box, which alone is redrawn.
-    mouse_set_range(460, 313, 624, 355);
-    bool yes;
-    for (;;) {
-        gfx::fill_box(460, 313, 639, 370, 255, frame);
-        gfx::draw_box(461, 314, 638, 369, 0, frame);
-        gfx::draw_text(464, 317, line1, 0, 0, frame);
-        gfx::draw_text(464, 333, line2, 0, 0, frame);
-        gfx::draw_line(461, 351, 638, 351, 0, frame);
-        gfx::draw_line(550, 351, 550, 369, 0, frame);
-        gfx::draw_text(497, 353, "예"_johab, 0, 0, frame);
-        gfx::draw_text(570, 353, "아니오"_johab, 0, 0, frame);
-        draw_mouse_cursor(frame);
-        gfx::present_frame(frame);
-        if (!mouse_buttons(LEFT_BUTTON)) continue;
-        const int x = mouse_state.x, y = mouse_state.y;
-        // The yes test comes first: x = 550 answers yes.
-        if (x >= 461 && x <= 550 && y >= 351 && y <= 369) {
-            yes = true;
-            break;
-        }
-        if (x >= 550 && x <= 639 && y >= 351 && y <= 369) {
-            yes = false;
-            break;
-        }
-    }
-    wait_button_release(LEFT_BUTTON);
-    mouse_set_range(0, 0, 639, 479);
-    return yes;
 }
 
 }  // namespace app

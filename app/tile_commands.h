@@ -1,4 +1,4 @@
-// Commands on the tile bank and the current tile, and the yes/no box.
+// Commands on the tile bank and the current tile.
 #pragma once
 
 namespace app {
@@ -12,7 +12,5 @@ void rotate_tile();
 void delete_tile();
 void insert_tile();
 void fill_tile(int which);  // 0: left_colour, 1: right_colour
-// True for yes.
-bool confirm_box(const char* line1, const char* line2);
 
 }  // namespace app

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "app/editor.h"
-#include "app/state.h"
 #include "gfx/display.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 
 namespace {
@@ -16,8 +16,8 @@ namespace {
 void editor_turn_without_retrace() {
     app::draw_editor_frame();
     app::draw_editor_contents();
-    input::draw_mouse_cursor(app::FrameBuffer);
-    gfx::present_frame(app::FrameBuffer);
+    input::draw_mouse_cursor(state::FrameBuffer);
+    gfx::present_frame(state::FrameBuffer);
 }
 
 // Set up once, as the program does at start-up. Where the images and video
@@ -34,7 +34,7 @@ platform::scripted::Scripted& bench_devices() {
             return true;
         };
         harness::start_without_running(*d);
-        for (int p = 0; p < 256; ++p) app::TileBank[0][p] = static_cast<uint8_t>(p % 132);
+        for (int p = 0; p < 256; ++p) state::TileBank[0][p] = static_cast<uint8_t>(p % 132);
         return d;
     }();
     return *io;

@@ -6,24 +6,24 @@
 #include <cstring>
 #include <string>
 
-#include "app/state.h"
-#include "app/tile_file.h"
+#include "state/state.h"
+#include "state/tile_file.h"
 #include "support/harness.h"
 
 namespace {
 
 void fill_full_bank() {
-    app::reset_state();
-    app::tile_count = app::TILE_CAPACITY;
-    for (int n = 0; n < app::TILE_CAPACITY; ++n)
-        for (int p = 0; p < app::TILE_SIZE; ++p) app::TileBank[n][p] = static_cast<uint8_t>(n + p);
+    state::reset_state();
+    state::tile_count = state::TILE_CAPACITY;
+    for (int n = 0; n < state::TILE_CAPACITY; ++n)
+        for (int p = 0; p < state::TILE_SIZE; ++p) state::TileBank[n][p] = static_cast<uint8_t>(n + p);
 }
 
 void BM_SaveFullBank(benchmark::State& state) {
     fill_full_bank();
     const std::string path = harness::temp_path("FULL.TIL");
     for (auto _ : state) {
-        if (app::write_tile_file(path.c_str()) != app::TileFileResult::Ok)
+        if (state::write_tile_file(state::work, path.c_str()) != state::TileFileResult::Ok)
             state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(state.iterations() * (438 + 256 * 1000));
@@ -33,12 +33,12 @@ BENCHMARK(BM_SaveFullBank)->Unit(benchmark::kMillisecond);
 void BM_LoadFullBank(benchmark::State& state) {
     fill_full_bank();
     const std::string path = harness::temp_path("FULL.TIL");
-    if (app::write_tile_file(path.c_str()) != app::TileFileResult::Ok)
+    if (state::write_tile_file(state::work, path.c_str()) != state::TileFileResult::Ok)
         state.SkipWithError("save failed");
     for (auto _ : state) {
-        if (app::read_tile_file(path.c_str()) != app::TileFileResult::Ok)
+        if (state::read_tile_file(state::work, path.c_str()) != state::TileFileResult::Ok)
             state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(app::TileBank);
+        benchmark::DoNotOptimize(state::TileBank);
     }
     state.SetBytesProcessed(state.iterations() * (438 + 256 * 1000));
 }

@@ -2,19 +2,21 @@
 
 #include <algorithm>
 
-#include "app/state.h"
 #include "colour/palette.h"
 
 namespace colour {
 
+using state::Rgb;
+using state::TILE_COLOUR_COUNT;
+
 namespace {
 
 // The nearest of entries 1 to 131; the lowest index wins a tie.
-uint8_t nearest_tile_colour(const Rgb& v) {
+uint8_t nearest_tile_colour(const Rgb* palette, const Rgb& v) {
     int minimum = 36000;
     int chosen = 0;
     for (int k = 1; k < TILE_COLOUR_COUNT; ++k) {
-        const int d = colour_distance(v, Palette[k]);
+        const int d = colour_distance(v, palette[k]);
         if (d < minimum) {
             minimum = d;
             chosen = k;
@@ -27,17 +29,17 @@ uint8_t nearest_tile_colour(const Rgb& v) {
 // free entry, which then receives the colour. An entry with the pixel's red
 // and green but another blue is passed over even when it is free. 0 when
 // nothing settles it.
-uint8_t settle(const Rgb& v) {
+uint8_t settle(Rgb* palette, uint8_t* colour_free, const Rgb& v) {
     for (int k = 1; k < TILE_COLOUR_COUNT; ++k) {
-        Rgb& entry = Palette[k];
+        Rgb& entry = palette[k];
         if (entry.red == v.red && entry.green == v.green) {
             if (entry.blue == v.blue) {
-                app::colour_free[k] = 0;
+                colour_free[k] = 0;
                 return static_cast<uint8_t>(k);
             }
-        } else if (app::colour_free[k] == 1) {
+        } else if (colour_free[k] == 1) {
             entry = v;
-            app::colour_free[k] = 0;
+            colour_free[k] = 0;
             return static_cast<uint8_t>(k);
         }
     }
@@ -46,25 +48,24 @@ uint8_t settle(const Rgb& v) {
 
 }  // namespace
 
-void mark_used_colours() {
-    std::fill(app::colour_free, app::colour_free + TILE_COLOUR_COUNT, uint8_t{1});
-    const int count = std::min<int>(app::tile_count, app::TILE_CAPACITY);
+void mark_used_colours(const state::Work& w, uint8_t* colour_free) {
+    std::fill(colour_free, colour_free + TILE_COLOUR_COUNT, uint8_t{1});
+    const int count = std::min<int>(w.header.tile_count, state::TILE_CAPACITY);
     for (int n = 0; n < count; ++n)
-        for (const uint8_t index : app::TileBank[n])
-            if (index < TILE_COLOUR_COUNT) app::colour_free[index] = 0;
+        for (const uint8_t index : w.tiles[n])
+            if (index < TILE_COLOUR_COUNT) colour_free[index] = 0;
 }
 
-void import_piece_to_tile() {
+void import_piece_to_tile(state::Work& w, int tile, const Rgb* piece, uint8_t* colour_free) {
     // Taken once, before any pixel is written: the colours of the tile being
     // replaced stay reserved for the whole import.
-    mark_used_colours();
-    uint8_t* tile = app::current_tile_pixels();
-    for (int i = 0; i < app::TILE_SIZE; ++i) {
-        const Rgb v = app::import_rgb[i];
-        const uint8_t k = settle(v);
-        tile[i] = k != 0 ? k : nearest_tile_colour(v);
+    mark_used_colours(w, colour_free);
+    uint8_t* pixels = w.tiles[tile];
+    for (int i = 0; i < state::TILE_SIZE; ++i) {
+        const Rgb v = piece[i];
+        const uint8_t k = settle(w.palette, colour_free, v);
+        pixels[i] = k != 0 ? k : nearest_tile_colour(w.palette, v);
     }
-    set_palette(Palette);
 }
 
 }  // namespace colour

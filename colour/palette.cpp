@@ -1,14 +1,14 @@
 #include "colour/palette.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/devices.h"
 
 namespace colour {
 
-Rgb Palette[PALETTE_SIZE];
+using state::PALETTE_SIZE;
+using state::Rgb;
 
 void load_palette_file(const char* name, Rgb* table) {
     std::FILE* file = std::fopen(name, "rb");
@@ -33,10 +33,6 @@ void set_palette(const Rgb* table) {
     Rgb snapshot[PALETTE_SIZE];
     std::memcpy(snapshot, table, sizeof snapshot);
     program_dac(snapshot);
-}
-
-int colour_distance(const Rgb& a, const Rgb& b) {
-    return std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
 }
 
 }  // namespace colour

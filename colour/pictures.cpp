@@ -10,6 +10,9 @@
 
 namespace colour {
 
+using state::PALETTE_SIZE;
+using state::Rgb;
+
 namespace {
 
 constexpr int END_OF_FILE = -1;
@@ -131,7 +134,6 @@ bool load_pcx(const char* name, Rgb* picture_palette, uint8_t* destination) {
     const long size = in.size();
     if (size >= PALETTE_BYTES) in.seek(size - PALETTE_BYTES);
     read_palette(in, picture_palette, false);
-    program_dac(picture_palette);
 
     in.seek(PCX_HEADER_SIZE);
     const int last_column = std::min(xmax, PICTURE_WIDTH - 1);
@@ -165,7 +167,6 @@ bool load_bmp(const char* name, Rgb* picture_palette, uint8_t* destination) {
     if (!in.open(name)) return false;
     for (int i = 0; i < BMP_HEADERS_SIZE; ++i) in.next();
     read_palette(in, picture_palette, true);
-    program_dac(picture_palette);
 
     in.seek(BMP_PIXELS_OFFSET);
     for (int y = PICTURE_HEIGHT - 1; y >= 0; --y) {

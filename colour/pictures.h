@@ -1,7 +1,7 @@
 // The two picture readers of the import command: a 256-colour PCX or BMP file
 // decoded into a 640 x 480 buffer of colour indices (pixel (x, y) at offset
-// y * 640 + x), with the picture's own palette, which each reader also shows
-// at once on the DAC.
+// y * 640 + x), with the picture's own palette. The readers show nothing: the
+// import command programs the display's colour table from that palette.
 //
 // Each reader handles one layout of its format and verifies nothing in the
 // file: any other file decodes by the same rules into meaningless pixels.
@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "colour/palette.h"
+#include "state/state.h"
 
 namespace colour {
 
@@ -20,11 +20,11 @@ inline constexpr int PICTURE_HEIGHT = 480;
 inline constexpr int PICTURE_SIZE = PICTURE_WIDTH * PICTURE_HEIGHT;
 
 // Both fill all 256 entries of picture_palette (8-bit values as the file
-// gives them), program the DAC from it, then decode into destination. They
-// return false, and read, show and write nothing, only when the name is not a
-// regular file that can be opened for reading (missing, unreadable, a
-// directory, a FIFO or a device).
-bool load_pcx(const char* name, Rgb* picture_palette, uint8_t* destination);
-bool load_bmp(const char* name, Rgb* picture_palette, uint8_t* destination);
+// gives them), then decode into destination. They return false, and read and
+// write nothing, only when the name is not a regular file that can be opened
+// for reading (missing, unreadable, a directory, a FIFO or a device).
+bool load_pcx(const char* name, state::Rgb* picture_palette, uint8_t* destination);
+bool load_bmp(const char* name, state::Rgb* picture_palette, uint8_t* destination);
+using PictureReader = bool (*)(const char* name, state::Rgb* picture_palette, uint8_t* destination);
 
 }  // namespace colour

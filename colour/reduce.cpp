@@ -2,48 +2,39 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
-#include "app/state.h"
 #include "colour/palette.h"
-#include "gfx/display.h"
-#include "gfx/draw.h"
-#include "gfx/johab.h"
-#include "gfx/text.h"
-#include "input/fields.h"
 
-// The Palette does not change while either rewrite runs, so a pixel's new
+// The palette does not change while either rewrite runs, so a pixel's new
 // index depends on its old index alone. Each rewrite therefore searches the
 // tile colours once per palette index and then only looks its pixels up: the
 // result is that of searching anew for every pixel, at a fraction of the cost.
 
 namespace colour {
 
+using state::PALETTE_SIZE;
+using state::Rgb;
+using state::TILE_COLOUR_COUNT;
+
 namespace {
 
-// colour_distance, inlined into the searches below: they make up to 256 x 132
-// comparisons per command.
-inline int distance(const Rgb& a, const Rgb& b) {
-    return std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
-}
-
 // The lowest tile colour within `threshold` of entry v, or v itself.
-uint8_t reduced_index(int v, int threshold) {
+uint8_t reduced_index(const Rgb* palette, int v, int threshold) {
     for (int k = 0; k < TILE_COLOUR_COUNT; ++k)
-        if (distance(Palette[v], Palette[k]) <= threshold) return static_cast<uint8_t>(k);
+        if (colour_distance(palette[v], palette[k]) <= threshold) return static_cast<uint8_t>(k);
     return static_cast<uint8_t>(v);  // only possible for an interface entry
 }
 
 // The tile colour nearest to entry v at half intensity; the lowest index wins
 // a tie.
-uint8_t shadow_index(int v) {
-    const Rgb half{static_cast<uint8_t>(Palette[v].red / 2), static_cast<uint8_t>(Palette[v].green / 2),
-                   static_cast<uint8_t>(Palette[v].blue / 2)};
+uint8_t shadow_index(const Rgb* palette, int v) {
+    const Rgb half{static_cast<uint8_t>(palette[v].red / 2), static_cast<uint8_t>(palette[v].green / 2),
+                   static_cast<uint8_t>(palette[v].blue / 2)};
     int minimum = 60000;
     int chosen = 0;
     for (int k = 0; k < TILE_COLOUR_COUNT; ++k) {
-        const int d = distance(Palette[k], half);
+        const int d = colour_distance(palette[k], half);
         if (d < minimum) {
             minimum = d;
             chosen = k;
@@ -55,7 +46,7 @@ uint8_t shadow_index(int v) {
 // Eight pixels per load and store: the lookups of one word are independent
 // of one another, which keeps the loads of the table in flight together.
 void remap_tile(const uint8_t* map, uint8_t* tile) {
-    for (int i = 0; i < app::TILE_SIZE; i += 8) {
+    for (int i = 0; i < state::TILE_SIZE; i += 8) {
         uint64_t word;
         std::memcpy(&word, tile + i, 8);
         const uint64_t mapped =
@@ -69,34 +60,20 @@ void remap_tile(const uint8_t* map, uint8_t* tile) {
 
 }  // namespace
 
-void remap_bank_colours(int threshold) {
+void remap_bank_colours(state::Work& w, int threshold) {
     uint8_t map[PALETTE_SIZE];
-    for (int v = 0; v < PALETTE_SIZE; ++v) map[v] = reduced_index(v, threshold);
-    const int count = std::min<int>(app::tile_count, app::TILE_CAPACITY);
+    for (int v = 0; v < PALETTE_SIZE; ++v) map[v] = reduced_index(w.palette, v, threshold);
+    const int count = std::min<int>(w.header.tile_count, state::TILE_CAPACITY);
     for (int n = 0; n < count; ++n)
-        remap_tile(map, app::TileBank[n]);
+        remap_tile(map, w.tiles[n]);
 }
 
-void optimise_colours() {
-    uint8_t* frame = app::FrameBuffer;
-    gfx::fill_box(250, 218, 390, 262, 0, frame);
-    gfx::draw_box(250, 218, 390, 262, 255, frame);
-    gfx::draw_box(251, 219, 389, 261, 255, frame);
-    gfx::draw_line(250, 238, 390, 238, 255, frame);
-    gfx::draw_text(252, 221, "최적화정도(1~99)"_johab, 255, 0, frame);
-    gfx::present_frame(frame);
-    char typed[3] = {};
-    // Esc and an empty Enter give 0: only identical colours merge.
-    const int threshold = input::read_number_field(252, 242, typed, 2, 255, 0);
-    remap_bank_colours(threshold);
-}
-
-void shadow_tile() {
+void shadow_tile(state::Work& w, int tile) {
     // One tile holds few distinct indices: search only for those.
     int16_t map[PALETTE_SIZE];
     std::fill(map, map + PALETTE_SIZE, int16_t{-1});
-    for (uint8_t& pixel : app::TileBank[app::current_tile]) {
-        if (map[pixel] < 0) map[pixel] = shadow_index(pixel);
+    for (uint8_t& pixel : w.tiles[tile]) {
+        if (map[pixel] < 0) map[pixel] = shadow_index(w.palette, pixel);
         pixel = static_cast<uint8_t>(map[pixel]);
     }
 }

@@ -4,16 +4,14 @@
 
 #include "colour/pictures.h"
 #include "input_file.h"
-#include "null_devices.h"
 
 namespace {
 uint8_t* buffer;
-colour::Rgb picture_palette[colour::PALETTE_SIZE];
+state::Rgb picture_palette[state::PALETTE_SIZE];
 fuzz::InputFile* file;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::install_null_devices();
     buffer = new uint8_t[colour::PICTURE_SIZE];
     file = new fuzz::InputFile("picture");
     return 0;

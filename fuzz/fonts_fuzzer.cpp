@@ -6,7 +6,6 @@
 
 #include "gfx/text.h"
 #include "input_file.h"
-#include "null_devices.h"
 
 namespace {
 fuzz::InputFile* hangul;
@@ -15,7 +14,6 @@ uint8_t* frame;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::install_null_devices();
     hangul = new fuzz::InputFile("hfont");
     latin = new fuzz::InputFile("efont");
     frame = new uint8_t[640 * 480];

@@ -1,45 +1,46 @@
-// read_tile_file on any bytes, from the state of a fresh start each time.
-// Besides what the sanitizers see, a run ends in a finding when the editor
-// state breaks the rules the rest of the editor relies on: a tile count from
-// 1 to 1000 with the current tile among them, the header's colours in the
-// Palette, and the result telling a complete file from a short one.
+// read_tile_file on any bytes, into a Work of its own that starts each time
+// as the editor's work does at start-up (fresh, one tile). Besides what the
+// sanitizers see, a run ends in a finding when the work breaks the rules the
+// rest of the editor relies on: a tile count from 1 to 1000, the header's
+// colours in the palette, the result telling a complete file from a short
+// one, and a refused file changing nothing.
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
-#include "app/state.h"
-#include "app/tile_file.h"
-#include "colour/palette.h"
 #include "input_file.h"
-#include "null_devices.h"
+#include "state/state.h"
+#include "state/tile_file.h"
 
 namespace {
 fuzz::InputFile* file;
+std::unique_ptr<state::Work> start, work;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::install_null_devices();
     file = new fuzz::InputFile("tiles");
+    start = std::make_unique<state::Work>();
+    start->header.tile_count = 1;
+    work = std::make_unique<state::Work>();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    app::reset_state();
-    app::tile_count = 1;
-    const app::TileFileResult result = app::read_tile_file(file->write(data, size).c_str());
-    using app::TileFileResult;
+    using state::TileFileResult;
+    state::Work& w = *work;
+    w = *start;
+    const TileFileResult result = state::read_tile_file(w, file->write(data, size).c_str());
     switch (result) {
     case TileFileResult::Ok:
     case TileFileResult::Short: {
-        const size_t whole = app::TILE_FILE_HEADER_SIZE + size_t{app::tile_count} * app::TILE_SIZE;
-        if (app::tile_count < 1 || app::tile_count > app::TILE_CAPACITY || app::current_tile != 0) std::abort();
+        const size_t whole = state::TILE_FILE_HEADER_SIZE + size_t{w.header.tile_count} * state::TILE_SIZE;
+        if (w.header.tile_count < 1 || w.header.tile_count > state::TILE_CAPACITY) std::abort();
         if ((result == TileFileResult::Ok) != (size >= whole)) std::abort();
-        if (std::memcmp(colour::Palette, app::TileFileHeader.tile_colours,
-                        sizeof app::TileFileHeader.tile_colours) != 0)
-            std::abort();
+        if (std::memcmp(w.palette, w.header.tile_colours, sizeof w.header.tile_colours) != 0) std::abort();
         break;
     }
     case TileFileResult::BadCount:
-        if (app::tile_count != 1) std::abort();
+        if (!(w == *start)) std::abort();
         break;
     default:
         std::abort();  // the input file always exists

@@ -33,7 +33,7 @@ void init_svga() {
     uint8_t mode[platform::MODE_INFO_SIZE] = {};
     // A mode-information call that fails leaves nothing to choose a window
     // or a bank size from, so the mode counts as unavailable.
-    if (!platform::video().mode_info(VBE_MODE_640x480x256, mode)) fail();
+    if (!platform::video().mode_info(platform::VBE_MODE_640x480x256, mode)) fail();
     int window = 0;
     if (writable(mode[2])) window = 0;
     if (writable(mode[3])) window = 1;
@@ -47,8 +47,9 @@ void init_svga() {
     if (s > 6) fail();
     display_state.bank_shift = s;
 
-    const uint16_t ax = platform::video().set_mode(VBE_MODE_640x480x256);
-    if ((ax >> 8) == 0x01) fail();
+    // Only AH = 01h counts as failure, whatever AL holds.
+    const uint16_t ax = platform::video().set_mode(platform::VBE_MODE_640x480x256);
+    if ((ax >> 8) == (platform::VBE_STATUS_FAILED >> 8)) fail();
 }
 
 void present_frame(const uint8_t* frame) {

@@ -6,7 +6,6 @@
 
 namespace gfx {
 
-inline constexpr uint16_t VBE_MODE_640x480x256 = 0x0101;
 inline constexpr int BANK_COUNT = 5;
 inline constexpr int LAST_BANK_SIZE = 45056;  // 307200 - 4 * 65536
 

@@ -2,14 +2,17 @@
 
 #include <cstring>
 
-#include "app/state.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "gfx/johab.h"
 #include "gfx/text.h"
 #include "platform/devices.h"
+#include "state/state.h"
 
 namespace input {
+
+using platform::KEY_BACKSPACE;
+using platform::KEY_ENTER;
+using platform::KEY_ESC;
 
 namespace {
 
@@ -32,7 +35,7 @@ bool stores(Stores kind, int key) {
 // The loop both fields share; returns the count typed, or -1 after Esc.
 int run_field(int16_t x, int16_t y, char* buffer, int max_length, uint8_t field_colour,
               uint8_t erase_colour, Stores kind) {
-    uint8_t* frame = app::FrameBuffer;
+    uint8_t* frame = state::FrameBuffer;
     int count = 0;
     for (;;) {
         const int16_t cx = static_cast<int16_t>(x + 8 * count);
@@ -80,18 +83,6 @@ int read_number_field(int16_t x, int16_t y, char* buffer, int max_length, uint8_
 void read_text_field(int16_t x, int16_t y, char* buffer, int max_length, uint8_t field_colour,
                      uint8_t erase_colour) {
     run_field(x, y, buffer, max_length, field_colour, erase_colour, Stores::AllButControls);
-}
-
-void prompt_file_name(char* name) {
-    std::memset(name, 0, FILE_NAME_MAX + 1);
-    uint8_t* frame = app::FrameBuffer;
-    gfx::fill_box(240, 215, 400, 265, 0, frame);
-    gfx::draw_box(240, 215, 400, 265, 200, frame);
-    gfx::draw_box(241, 216, 399, 264, 100, frame);
-    gfx::draw_line(240, 239, 399, 239, 255, frame);
-    gfx::draw_text(244, 220, "파일 이름은?"_johab, 255, 0, frame);
-    gfx::present_frame(frame);
-    read_text_field(244, 245, name, FILE_NAME_MAX, 255, 0);
 }
 
 }  // namespace input

@@ -1,22 +1,16 @@
-// Keyboard entry fields and the file-name prompt. A field is a modal loop:
-// it draws into the FrameBuffer, presents after every key, and returns on
-// Enter or Esc. The mouse is neither drawn nor read meanwhile.
+// Keyboard entry fields. A field is a modal loop: it draws into the
+// FrameBuffer, presents after every key, and returns on Enter or Esc. The
+// mouse is neither drawn nor read meanwhile. The boxes around the fields are
+// the commands' (app/dialogs.h).
 #pragma once
 
 #include <cstdint>
 
 namespace input {
 
-inline constexpr int FILE_NAME_MAX = 12;
-inline constexpr int KEY_BACKSPACE = 8;
-inline constexpr int KEY_ENTER = 13;
-inline constexpr int KEY_ESC = 27;
-
 int read_number_field(int16_t x, int16_t y, char* buffer, int max_length, uint8_t field_colour,
                       uint8_t erase_colour);
 void read_text_field(int16_t x, int16_t y, char* buffer, int max_length, uint8_t field_colour,
                      uint8_t erase_colour);
-// name: a buffer of FILE_NAME_MAX + 1 bytes; empty after Esc or an empty Enter.
-void prompt_file_name(char* name);
 
 }  // namespace input

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "gfx/draw.h"
 #include "platform/devices.h"
+#include "state/interface_colours.h"
 
 namespace input {
 
@@ -10,14 +12,13 @@ MouseState mouse_state;
 
 namespace {
 
-constexpr int DRIVER_UNITS = 8;  // per screen pixel
-constexpr uint16_t DRIVER_PRESENT = 0xFFFF;
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
+using gfx::SCREEN_HEIGHT;
+using gfx::SCREEN_WIDTH;
+using platform::MOUSE_UNITS_PER_PIXEL;
 
 uint8_t* cursor_store;
 
-constexpr uint8_t T = CURSOR_TRANSPARENT, O = 254, X = 0;
+constexpr uint8_t T = CURSOR_TRANSPARENT, O = state::CURSOR_OUTLINE, X = state::BACKGROUND;
 
 }  // namespace
 
@@ -72,7 +73,7 @@ uint8_t mouse_init() {
     mouse_set_range(0, 0, 640, 480);
     mouse_set_position(320, 240);
     mouse_set_ratio(1, 1);
-    return ax == DRIVER_PRESENT ? 1 : 0;
+    return ax == platform::MOUSE_DRIVER_PRESENT ? 1 : 0;
 }
 
 void mouse_shutdown() {
@@ -83,8 +84,8 @@ void mouse_shutdown() {
 void mouse_poll() {
     uint16_t buttons, cx, dx;
     platform::mouse().query(buttons, cx, dx);
-    mouse_state.x = static_cast<int16_t>(cx >> 3);
-    mouse_state.y = static_cast<int16_t>(dx >> 3);
+    mouse_state.x = static_cast<int16_t>(cx / MOUSE_UNITS_PER_PIXEL);
+    mouse_state.y = static_cast<int16_t>(dx / MOUSE_UNITS_PER_PIXEL);
 }
 
 uint8_t mouse_buttons(uint8_t mask) {
@@ -94,15 +95,15 @@ uint8_t mouse_buttons(uint8_t mask) {
 }
 
 void mouse_set_position(int16_t x, int16_t y) {
-    platform::mouse().set_position(static_cast<uint16_t>(x * DRIVER_UNITS),
-                                   static_cast<uint16_t>(y * DRIVER_UNITS));
+    platform::mouse().set_position(static_cast<uint16_t>(x * MOUSE_UNITS_PER_PIXEL),
+                                   static_cast<uint16_t>(y * MOUSE_UNITS_PER_PIXEL));
 }
 
 void mouse_set_range(int16_t x_min, int16_t y_min, int16_t x_max, int16_t y_max) {
-    platform::mouse().set_horizontal_range(static_cast<uint16_t>(x_min * DRIVER_UNITS),
-                                           static_cast<uint16_t>(x_max * DRIVER_UNITS));
-    platform::mouse().set_vertical_range(static_cast<uint16_t>(y_min * DRIVER_UNITS),
-                                         static_cast<uint16_t>(y_max * DRIVER_UNITS));
+    platform::mouse().set_horizontal_range(static_cast<uint16_t>(x_min * MOUSE_UNITS_PER_PIXEL),
+                                           static_cast<uint16_t>(x_max * MOUSE_UNITS_PER_PIXEL));
+    platform::mouse().set_vertical_range(static_cast<uint16_t>(y_min * MOUSE_UNITS_PER_PIXEL),
+                                         static_cast<uint16_t>(y_max * MOUSE_UNITS_PER_PIXEL));
 }
 
 void mouse_set_cursor(const uint8_t* image) {

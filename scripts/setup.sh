@@ -10,7 +10,7 @@ PACKAGES=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libgmock-dev
           libbenchmark-dev libpng-dev unifont xvfb xauth xdotool x11-utils imagemagick
           clang libclang-rt-14-dev valgrind strace
           desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin
-          man-db file lintian dpkg-dev fakeroot)
+          man-db file lintian dpkg-dev fakeroot python3)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
 #include "colour/allocate.h"
 #include "colour/palette.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 
 namespace {
 
-using colour::Palette;
-using colour::Rgb;
+using state::Palette;
+using state::Rgb;
 using platform::scripted::Scripted;
 
 struct Entry {
@@ -70,40 +70,39 @@ protected:
 TEST_P(AllocateTest, PieceBecomesTheCurrentTile) {
     const AllocCase& c = GetParam();
     // Filler colours share red and green with no colour of the cases.
-    for (int k = 1; k < colour::TILE_COLOUR_COUNT; ++k) Palette[k] = {static_cast<uint8_t>(k), 255, 255};
+    for (int k = 1; k < state::TILE_COLOUR_COUNT; ++k) Palette[k] = {static_cast<uint8_t>(k), 255, 255};
     for (const Entry& e : c.entries) Palette[e.index] = e.colour;
-    app::tile_count = static_cast<uint16_t>(c.tile_count);
-    app::current_tile = static_cast<uint16_t>(c.current_tile);
+    state::tile_count = static_cast<uint16_t>(c.tile_count);
+    state::current_tile = static_cast<uint16_t>(c.current_tile);
     for (size_t i = 0; i < c.reserved.size(); ++i)
-        app::TileBank[c.holder_tile][i] = static_cast<uint8_t>(c.reserved[i]);
-    for (int i = 0; i < app::TILE_SIZE; ++i)
-        app::import_rgb[i] = c.piece[std::min<size_t>(i, c.piece.size() - 1)];
+        state::TileBank[c.holder_tile][i] = static_cast<uint8_t>(c.reserved[i]);
+    for (int i = 0; i < state::TILE_SIZE; ++i)
+        state::import_rgb[i] = c.piece[std::min<size_t>(i, c.piece.size() - 1)];
     Rgb expected_palette[256];
     std::memcpy(expected_palette, Palette, sizeof expected_palette);
     for (const Entry& e : c.palette_after) expected_palette[e.index] = e.colour;
-    app::Tile other_tiles[3];
-    std::memcpy(other_tiles, app::TileBank, sizeof other_tiles);
+    state::Tile other_tiles[3];
+    std::memcpy(other_tiles, state::TileBank, sizeof other_tiles);
     io.dac_writes.clear();
 
-    colour::import_piece_to_tile();
+    colour::import_piece_to_tile(state::work, state::current_tile, state::import_rgb, state::colour_free);
 
-    for (int i = 0; i < app::TILE_SIZE; ++i)
-        ASSERT_EQ(app::TileBank[c.current_tile][i], c.expected[std::min<size_t>(i, c.expected.size() - 1)])
+    for (int i = 0; i < state::TILE_SIZE; ++i)
+        ASSERT_EQ(state::TileBank[c.current_tile][i], c.expected[std::min<size_t>(i, c.expected.size() - 1)])
             << "pixel " << i;
     for (int n = 0; n < 3; ++n)
         if (n != c.current_tile) {
-            EXPECT_EQ(std::memcmp(other_tiles[n], app::TileBank[n], app::TILE_SIZE), 0);
+            EXPECT_EQ(std::memcmp(other_tiles[n], state::TileBank[n], state::TILE_SIZE), 0);
         }
     for (int k = 0; k < 256; ++k) {
         EXPECT_EQ(Palette[k].red, expected_palette[k].red) << "entry " << k;
         EXPECT_EQ(Palette[k].green, expected_palette[k].green) << "entry " << k;
         EXPECT_EQ(Palette[k].blue, expected_palette[k].blue) << "entry " << k;
     }
-    // set_palette at the end, with the new colours.
-    ASSERT_EQ(io.dac_writes.size(), 1024u);
-    for (const Entry& e : c.palette_after) EXPECT_EQ(io.dac_table[e.index][2], e.colour.blue >> 2);
-    EXPECT_EQ(app::tile_count, c.tile_count);
-    EXPECT_EQ(app::current_tile, c.current_tile);
+    // The allocation computes; the import command shows the new colours.
+    EXPECT_TRUE(io.dac_writes.empty());
+    EXPECT_EQ(state::tile_count, c.tile_count);
+    EXPECT_EQ(state::current_tile, c.current_tile);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AllocateTest, ::testing::ValuesIn(CASES),
@@ -112,16 +111,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, AllocateTest, ::testing::ValuesIn(CASES),
 TEST(MarkUsedColours, OnlyTileColoursOfTilesBelowTheCountAreMarked) {
     Scripted io;
     harness::start_without_running(io);
-    app::tile_count = 2;
-    std::memset(app::TileBank[0], 131, app::TILE_SIZE);
-    app::TileBank[0][1] = 132;
-    app::TileBank[0][2] = 255;
-    std::memset(app::TileBank[1], 7, app::TILE_SIZE);
-    std::memset(app::TileBank[2], 9, app::TILE_SIZE);
-    std::memset(app::colour_free, 0, sizeof app::colour_free);
-    colour::mark_used_colours();
-    for (int k = 0; k < colour::TILE_COLOUR_COUNT; ++k)
-        EXPECT_EQ(app::colour_free[k], (k == 7 || k == 131) ? 0 : 1) << k;
+    state::tile_count = 2;
+    std::memset(state::TileBank[0], 131, state::TILE_SIZE);
+    state::TileBank[0][1] = 132;
+    state::TileBank[0][2] = 255;
+    std::memset(state::TileBank[1], 7, state::TILE_SIZE);
+    std::memset(state::TileBank[2], 9, state::TILE_SIZE);
+    std::memset(state::colour_free, 0, sizeof state::colour_free);
+    colour::mark_used_colours(state::work, state::colour_free);
+    for (int k = 0; k < state::TILE_COLOUR_COUNT; ++k)
+        EXPECT_EQ(state::colour_free[k], (k == 7 || k == 131) ? 0 : 1) << k;
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/browser.h"
-#include "app/state.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 #include "support/image.h"
 
@@ -38,9 +38,9 @@ uint8_t pattern_pixel(int n, int x, int y) {
 }
 
 void fill_bank() {
-    for (int n = 0; n < app::TILE_CAPACITY; ++n)
+    for (int n = 0; n < state::TILE_CAPACITY; ++n)
         for (int x = 0; x < 16; ++x)
-            for (int y = 0; y < 16; ++y) app::TileBank[n][x * 16 + y] = pattern_pixel(n, x, y);
+            for (int y = 0; y < 16; ++y) state::TileBank[n][x * 16 + y] = pattern_pixel(n, x, y);
 }
 
 bool has_ink(const Screen& s, int x0, int y0, int x1, int y1) {
@@ -52,7 +52,7 @@ bool has_ink(const Screen& s, int x0, int y0, int x1, int y1) {
 
 void put_tile(Screen& s, int n, int left, int top) {
     for (int x = 0; x < 16; ++x)
-        for (int y = 0; y < 16; ++y) s[(top + y) * 640 + left + x] = app::TileBank[n][x * 16 + y];
+        for (int y = 0; y < 16; ++y) s[(top + y) * 640 + left + x] = state::TileBank[n][x * 16 + y];
 }
 
 // The composed screen, drawn here from the bank and the texts it must carry.
@@ -114,12 +114,12 @@ TEST(PointedTile, IsThePlaceUnderTheHotSpot) {
 }
 
 TEST_F(BrowserTest, ComposesAllPlacesIntoTheBackdrop) {
-    app::tile_count = 3;  // places from tile_count on are drawn all the same
+    state::tile_count = 3;  // places from tile_count on are drawn all the same
     io.step(300, 200);
     EXPECT_FALSE(browse());
     const Screen expected = backdrop_reference();
     ASSERT_TRUE(has_ink(expected, 30, 413, 109, 464)) << "fonts not loaded";
-    EXPECT_TRUE(std::memcmp(app::BackdropBuffer, expected.data(), expected.size()) == 0);
+    EXPECT_TRUE(std::memcmp(state::BackdropBuffer, expected.data(), expected.size()) == 0);
 }
 
 TEST_F(BrowserTest, EachPassShowsThePointedTile) {
@@ -140,7 +140,7 @@ TEST_F(BrowserTest, EachPassShowsThePointedTile) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         Scripted run;
         start(run);
-        app::tile_count = 42;
+        state::tile_count = 42;
         run.step(c.from_x, c.from_y);
         run.step(c.x, c.y);
         EXPECT_FALSE(browse());
@@ -154,8 +154,8 @@ TEST_F(BrowserTest, EachPassShowsThePointedTile) {
 }
 
 TEST_F(BrowserTest, OnlyAClickOnAnExistingTileChoosesIt) {
-    app::tile_count = 10;
-    app::current_tile = 3;
+    state::tile_count = 10;
+    state::current_tile = 3;
     const int16_t x10 = 10 * 16 + 5, x5 = 5 * 16 + 9;
     io.calls.clear();
     io.step(x10, 4);
@@ -166,7 +166,7 @@ TEST_F(BrowserTest, OnlyAClickOnAnExistingTileChoosesIt) {
     uint16_t tile_after_first_click = 0;
     uint16_t range_after_first_click = 0;
     io.then([&] {
-        tile_after_first_click = app::current_tile;
+        tile_after_first_click = state::current_tile;
         range_after_first_click = io.range_x_max;
     });
     io.step(x5, 4);
@@ -175,7 +175,7 @@ TEST_F(BrowserTest, OnlyAClickOnAnExistingTileChoosesIt) {
     EXPECT_TRUE(browse());
     EXPECT_EQ(tile_after_first_click, 3);
     EXPECT_EQ(range_after_first_click, 624 * 8);
-    EXPECT_EQ(app::current_tile, 5);
+    EXPECT_EQ(state::current_tile, 5);
     EXPECT_EQ(io.frames_shown, 3);
 
     // The range inside the grid while it ran, the whole screen after.
@@ -207,7 +207,7 @@ TEST_F(BrowserTest, RightButtonDoesNotLeave) {
 TEST_F(BrowserTest, Screenshot) {
     const char* dir = std::getenv("TILESMITH_WRITE_SCREENSHOTS");
     if (!dir || !*dir) GTEST_SKIP() << "TILESMITH_WRITE_SCREENSHOTS not set";
-    app::tile_count = app::TILE_CAPACITY;
+    state::tile_count = state::TILE_CAPACITY;
     io.step(16 * 13 + 6, 16 * 9 + 4);
     EXPECT_FALSE(browse());
     image::Indexed shot{640, 480, io.shown_frame, image::palette_from_dac(io.dac_table)};

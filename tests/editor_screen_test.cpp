@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "app/editor.h"
-#include "app/state.h"
 #include "colour/palette.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 #include "support/image.h"
 
@@ -119,11 +119,11 @@ INSTANTIATE_TEST_SUITE_P(Editor, GoldenScreens,
 TEST(EditorScreen, ContentsFollowTheState) {
     Scripted io;
     io.then([] {
-        app::tile_count = 3;
-        app::current_tile = 2;
-        for (int p = 0; p < 256; ++p) app::TileBank[2][p] = static_cast<uint8_t>(p % 131 + 1);
-        app::left_colour = 17;
-        app::right_colour = 100;
+        state::tile_count = 3;
+        state::current_tile = 2;
+        for (int p = 0; p < 256; ++p) state::TileBank[2][p] = static_cast<uint8_t>(p % 131 + 1);
+        state::left_colour = 17;
+        state::right_colour = 100;
     });
     io.step(470, 470);  // the cursor off everything checked
     io.step(470, 470);
@@ -133,7 +133,7 @@ TEST(EditorScreen, ContentsFollowTheState) {
 
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j < 16; ++j) {
-            const uint8_t c = app::TileBank[2][i * 16 + j];
+            const uint8_t c = state::TileBank[2][i * 16 + j];
             const int x0 = 40 + 25 * i, y0 = 40 + 25 * j;
             int wrong = 0;
             for (int d = 2; d <= 23; ++d)
@@ -170,8 +170,8 @@ TEST(EditorScreen, SwatchFrames) {
     for (const Case& c : cases) {
         Scripted io;
         io.then([c] {
-            app::left_colour = c.left;
-            app::right_colour = c.right;
+            state::left_colour = c.left;
+            state::right_colour = c.right;
         });
         io.step(100, 300);
         io.step(100, 300);
@@ -197,10 +197,10 @@ TEST(EditorScreen, SwatchFrames) {
 TEST(EditorScreen, NumbersAreCentredAndColoured) {
     Scripted io;
     io.then([] {
-        app::tile_count = 1000;
-        app::current_tile = 41;
-        app::left_colour = 7;
-        app::right_colour = 140;  // its frame clear of the numbers
+        state::tile_count = 1000;
+        state::current_tile = 41;
+        state::left_colour = 7;
+        state::right_colour = 140;  // its frame clear of the numbers
     });
     io.step(300, 300);
     io.step(300, 300);
@@ -213,7 +213,7 @@ TEST(EditorScreen, NumbersAreCentredAndColoured) {
     EXPECT_EQ(text_mismatches(frames[1], 601, 210, "42", 255), 0);
     const uint8_t colours[2] = {7, 140};
     for (int row = 0; row < 2; ++row) {
-        const colour::Rgb& rgb = colour::Palette[colours[row]];
+        const state::Rgb& rgb = state::Palette[colours[row]];
         const int values[3] = {rgb.red, rgb.green, rgb.blue};
         for (int k = 0; k < 3; ++k) {
             const std::string digits = std::to_string(values[k]);
@@ -250,14 +250,14 @@ TEST(EditorScreen, ModeLabelIsCentredOn601) {
         uint8_t mode;
         const char* label;
         int x;
-    } cases[] = {{app::Point, "점"_johab, 593},
-                 {app::Line, "선"_johab, 593},
-                 {app::Rectangle, "사각"_johab, 585},
-                 {app::FilledRectangle, "채운사각"_johab, 569},
-                 {app::ColourPick, "색추출"_johab, 577}};
+    } cases[] = {{state::Point, "점"_johab, 593},
+                 {state::Line, "선"_johab, 593},
+                 {state::Rectangle, "사각"_johab, 585},
+                 {state::FilledRectangle, "채운사각"_johab, 569},
+                 {state::ColourPick, "색추출"_johab, 577}};
     for (const Case& c : cases) {
         Scripted io;
-        io.then([c] { app::draw_mode = c.mode; });
+        io.then([c] { state::draw_mode = c.mode; });
         io.step(100, 300);
         io.step(100, 300);
         const std::vector<Frame> frames = run_frames(io);

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/state.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 
 namespace {
@@ -29,7 +29,7 @@ Cells painted() {
     Cells c;
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j < 16; ++j)
-            if (app::TileBank[0][i * 16 + j]) c.insert({i, j});
+            if (state::TileBank[0][i * 16 + j]) c.insert({i, j});
     return c;
 }
 
@@ -43,9 +43,9 @@ Cells box(int i1, int j1, int i2, int j2, bool outline_only) {
 
 void start_with(Scripted& io, uint8_t mode, uint8_t left, uint8_t right) {
     io.then([=] {
-        app::draw_mode = mode;
-        app::left_colour = left;
-        app::right_colour = right;
+        state::draw_mode = mode;
+        state::left_colour = left;
+        state::right_colour = right;
     });
 }
 
@@ -72,8 +72,8 @@ TEST_P(Tools, PaintTheirCells) {
     harness::run_program(io);
     EXPECT_EQ(painted(), c.expected);
     const uint8_t colour = c.button == L ? 9 : 77;
-    for (auto [i, j] : c.expected) EXPECT_EQ(app::TileBank[0][i * 16 + j], colour) << i << "," << j;
-    for (int p = 0; p < 256; ++p) ASSERT_EQ(app::TileBank[1][p], 0);  // only the current tile
+    for (auto [i, j] : c.expected) EXPECT_EQ(state::TileBank[0][i * 16 + j], colour) << i << "," << j;
+    for (int p = 0; p < 256; ++p) ASSERT_EQ(state::TileBank[1][p], 0);  // only the current tile
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,31 +81,31 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Point paints the cell under the pointer at every turn; cells crossed
         // between two turns stay unpainted.
-        ToolCase{"PointEveryTurn", app::Point, L, mid(1), mid(1), mid(4), mid(1), {{1, 1}, {4, 1}}},
-        ToolCase{"PointRight", app::Point, R, mid(0), mid(15), mid(0), mid(15), {{0, 15}}},
-        ToolCase{"PointCanvasEdges", app::Point, L, 40, 40, 439, 439, {{0, 0}, {15, 15}}},
-        ToolCase{"PointOnOutlineIsOff", app::Point, L, 440, 100, 100, 440, {}},
-        ToolCase{"PointLeftOfCanvas", app::Point, L, 39, 100, 100, 39, {}},
-        ToolCase{"LineColumn", app::Line, L, mid(2), mid(7), mid(2), mid(3), box(2, 3, 2, 7, false)},
-        ToolCase{"LineRow", app::Line, R, mid(6), mid(4), mid(1), mid(4), box(1, 4, 6, 4, false)},
-        ToolCase{"LineOneCell", app::Line, L, mid(3), mid(3), int16_t{137}, int16_t{117}, {{3, 3}}},
-        ToolCase{"LineDiagonalSetsNothing", app::Line, L, mid(2), mid(2), mid(5), mid(6), {}},
-        ToolCase{"Rectangle", app::Rectangle, L, mid(4), mid(5), mid(1), mid(2), box(1, 2, 4, 5, true)},
-        ToolCase{"RectangleRun", app::Rectangle, R, mid(2), mid(6), mid(2), mid(2), box(2, 2, 2, 6, false)},
-        ToolCase{"Filled", app::FilledRectangle, R, mid(5), mid(5), mid(3), mid(2), box(3, 2, 5, 5, false)},
+        ToolCase{"PointEveryTurn", state::Point, L, mid(1), mid(1), mid(4), mid(1), {{1, 1}, {4, 1}}},
+        ToolCase{"PointRight", state::Point, R, mid(0), mid(15), mid(0), mid(15), {{0, 15}}},
+        ToolCase{"PointCanvasEdges", state::Point, L, 40, 40, 439, 439, {{0, 0}, {15, 15}}},
+        ToolCase{"PointOnOutlineIsOff", state::Point, L, 440, 100, 100, 440, {}},
+        ToolCase{"PointLeftOfCanvas", state::Point, L, 39, 100, 100, 39, {}},
+        ToolCase{"LineColumn", state::Line, L, mid(2), mid(7), mid(2), mid(3), box(2, 3, 2, 7, false)},
+        ToolCase{"LineRow", state::Line, R, mid(6), mid(4), mid(1), mid(4), box(1, 4, 6, 4, false)},
+        ToolCase{"LineOneCell", state::Line, L, mid(3), mid(3), int16_t{137}, int16_t{117}, {{3, 3}}},
+        ToolCase{"LineDiagonalSetsNothing", state::Line, L, mid(2), mid(2), mid(5), mid(6), {}},
+        ToolCase{"Rectangle", state::Rectangle, L, mid(4), mid(5), mid(1), mid(2), box(1, 2, 4, 5, true)},
+        ToolCase{"RectangleRun", state::Rectangle, R, mid(2), mid(6), mid(2), mid(2), box(2, 2, 2, 6, false)},
+        ToolCase{"Filled", state::FilledRectangle, R, mid(5), mid(5), mid(3), mid(2), box(3, 2, 5, 5, false)},
         // Released off the canvas: the corner is the nearest edge cell.
-        ToolCase{"FilledOffBottomLeft", app::FilledRectangle, L, mid(1), mid(1), 5, 470, box(0, 1, 1, 15, false)},
-        ToolCase{"FilledNearLeftEdge", app::FilledRectangle, L, mid(2), mid(2), 20, 20, box(0, 0, 2, 2, false)},
-        ToolCase{"RectangleOffTopRight", app::Rectangle, L, mid(14), mid(1), 639, 0, box(14, 0, 15, 1, false)},
-        ToolCase{"LineOffRight", app::Line, L, mid(3), mid(9), 470, mid(9), box(3, 9, 15, 9, false)},
+        ToolCase{"FilledOffBottomLeft", state::FilledRectangle, L, mid(1), mid(1), 5, 470, box(0, 1, 1, 15, false)},
+        ToolCase{"FilledNearLeftEdge", state::FilledRectangle, L, mid(2), mid(2), 20, 20, box(0, 0, 2, 2, false)},
+        ToolCase{"RectangleOffTopRight", state::Rectangle, L, mid(14), mid(1), 639, 0, box(14, 0, 15, 1, false)},
+        ToolCase{"LineOffRight", state::Line, L, mid(3), mid(9), 470, mid(9), box(3, 9, 15, 9, false)},
         // ColourPick paints nothing.
-        ToolCase{"ColourPick", app::ColourPick, L, mid(3), mid(3), mid(3), mid(3), {}}),
+        ToolCase{"ColourPick", state::ColourPick, L, mid(3), mid(3), mid(3), mid(3), {}}),
     [](const testing::TestParamInfo<ToolCase>& p) { return std::string(p.param.name); });
 
 // A click's change reaches the screen in the frame of the next turn.
 TEST(EditorTools, PaintShowsInTheNextTurn) {
     Scripted io;
-    start_with(io, app::Point, 27, 131);
+    start_with(io, state::Point, 27, 131);
     io.step(150, 90, L);  // cell (4, 2)
     io.step(300, 300);
     std::vector<std::pair<uint8_t, uint8_t>> shown;  // (canvas cell, preview pixel) per frame
@@ -113,7 +113,7 @@ TEST(EditorTools, PaintShowsInTheNextTurn) {
         shown.emplace_back(s.shown_frame[110 * 640 + 145], s.shown_frame[204 * 640 + 493]);
     };
     harness::run_program(io);
-    EXPECT_EQ(app::TileBank[0][4 * 16 + 2], 27);
+    EXPECT_EQ(state::TileBank[0][4 * 16 + 2], 27);
     const std::vector<std::pair<uint8_t, uint8_t>> expected = {{0, 0}, {27, 27}};
     EXPECT_EQ(shown, expected);
 }
@@ -122,10 +122,10 @@ TEST(EditorTools, ColourPickTakesAnyIndex) {
     for (uint8_t index : {uint8_t{0}, uint8_t{131}, uint8_t{132}, uint8_t{200}, uint8_t{255}}) {
         Scripted io;
         io.then([index] {
-            app::TileBank[0][7 * 16 + 8] = index;
-            app::draw_mode = app::ColourPick;
-            app::left_colour = 50;
-            app::right_colour = 60;
+            state::TileBank[0][7 * 16 + 8] = index;
+            state::draw_mode = state::ColourPick;
+            state::left_colour = 50;
+            state::right_colour = 60;
         });
         io.step(mid(0), mid(0));
         io.step(mid(7), mid(8), R);
@@ -133,8 +133,8 @@ TEST(EditorTools, ColourPickTakesAnyIndex) {
         std::vector<uint8_t> last;
         io.on_frame = [&](Scripted& s) { last = s.shown_frame; };
         harness::run_program(io);
-        EXPECT_EQ(app::right_colour, index);
-        EXPECT_EQ(app::left_colour, 50);
+        EXPECT_EQ(state::right_colour, index);
+        EXPECT_EQ(state::left_colour, 50);
         // its frame, in 233, by the swatch formula (below the grid from 132 on)
         const int x1 = 488 + 12 * (index % 12), y1 = 7 + 12 * (index / 12);
         EXPECT_EQ(last[y1 * 640 + x1], 233) << int(index);
@@ -152,26 +152,26 @@ TEST(EditorTools, SwatchPickIncludesTheGaps) {
     for (const Case& c : cases)
         for (uint8_t button : {L, R}) {
             Scripted io;
-            start_with(io, app::Point, 140, 141);
+            start_with(io, state::Point, 140, 141);
             io.step(c.x, c.y, button);
             harness::run_program(io);
             const int expect_left = button == L && c.colour >= 0 ? c.colour : 140;
             const int expect_right = button == R && c.colour >= 0 ? c.colour : 141;
-            EXPECT_EQ(app::left_colour, expect_left) << c.x << "," << c.y;
-            EXPECT_EQ(app::right_colour, expect_right) << c.x << "," << c.y;
+            EXPECT_EQ(state::left_colour, expect_left) << c.x << "," << c.y;
+            EXPECT_EQ(state::right_colour, expect_right) << c.x << "," << c.y;
         }
 }
 
 TEST(EditorTools, BothButtonsDownOnlyTheLeftActs) {
     Scripted io;
-    start_with(io, app::Point, 140, 141);
+    start_with(io, state::Point, 140, 141);
     io.step(501, 20, L | R);  // swatch 13
     io.step(mid(6), mid(6), L | R);
     harness::run_program(io);
-    EXPECT_EQ(app::left_colour, 13);
-    EXPECT_EQ(app::right_colour, 141);
+    EXPECT_EQ(state::left_colour, 13);
+    EXPECT_EQ(state::right_colour, 141);
     EXPECT_EQ(painted(), (Cells{{6, 6}}));
-    EXPECT_EQ(app::TileBank[0][6 * 16 + 6], 13);
+    EXPECT_EQ(state::TileBank[0][6 * 16 + 6], 13);
 }
 
 // One press steps the tool by exactly one, however long it is held: the turn
@@ -181,14 +181,14 @@ TEST(EditorTools, ModeButtonStepsOncePerPress) {
         uint8_t button, from, to;
         int16_t x, y;
     } cases[] = {
-        {L, app::Point, app::Line, 520, 236},
-        {L, app::ColourPick, app::Point, 481, 228},
-        {L, app::Rectangle, app::FilledRectangle, 563, 244},
-        {R, app::Point, app::ColourPick, 520, 236},
-        {R, app::Line, app::Point, 481, 244},
-        {L, app::Line, app::Line, 564, 236},  // right cell of the mode panel
-        {L, app::Line, app::Line, 520, 245},  // between the mode panel and the menu box
-        {R, app::Line, app::Line, 480, 236},
+        {L, state::Point, state::Line, 520, 236},
+        {L, state::ColourPick, state::Point, 481, 228},
+        {L, state::Rectangle, state::FilledRectangle, 563, 244},
+        {R, state::Point, state::ColourPick, 520, 236},
+        {R, state::Line, state::Point, 481, 244},
+        {L, state::Line, state::Line, 564, 236},  // right cell of the mode panel
+        {L, state::Line, state::Line, 520, 245},  // between the mode panel and the menu box
+        {R, state::Line, state::Line, 480, 236},
     };
     for (const Case& c : cases) {
         Scripted io;
@@ -198,7 +198,7 @@ TEST(EditorTools, ModeButtonStepsOncePerPress) {
         int frames_while_held = 0;
         io.on_frame = [&](Scripted& s) { frames_while_held += s.buttons_held != 0; };
         harness::run_program(io);
-        EXPECT_EQ(app::draw_mode, c.to) << c.x << "," << c.y << " button " << int(c.button);
+        EXPECT_EQ(state::draw_mode, c.to) << c.x << "," << c.y << " button " << int(c.button);
         if (c.from != c.to) {
             EXPECT_EQ(frames_while_held, 0);
         }
@@ -216,10 +216,10 @@ TEST(EditorTools, DragReleaseSeenByTheRestOfTheTurn) {
         uint8_t mode_after;
         Cells expected;
     } cases[] = {
-        {app::Line, mid(2), mid(2), false, app::Line, {}},
-        {app::Line, mid(2), mid(7), true, app::Rectangle, box(2, 7, 15, 7, false)},
-        {app::Rectangle, mid(2), mid(2), true, app::FilledRectangle, box(2, 2, 15, 7, true)},
-        {app::FilledRectangle, mid(2), mid(2), true, app::ColourPick, box(2, 2, 15, 7, false)},
+        {state::Line, mid(2), mid(2), false, state::Line, {}},
+        {state::Line, mid(2), mid(7), true, state::Rectangle, box(2, 7, 15, 7, false)},
+        {state::Rectangle, mid(2), mid(2), true, state::FilledRectangle, box(2, 2, 15, 7, true)},
+        {state::FilledRectangle, mid(2), mid(2), true, state::ColourPick, box(2, 2, 15, 7, false)},
     };
     for (const Case& c : cases) {
         Scripted io;
@@ -237,7 +237,7 @@ TEST(EditorTools, DragReleaseSeenByTheRestOfTheTurn) {
         };
         harness::run_program(io);
         SCOPED_TRACE(int(c.mode));
-        EXPECT_EQ(app::draw_mode, c.mode_after);
+        EXPECT_EQ(state::draw_mode, c.mode_after);
         EXPECT_EQ(painted(), c.expected);
         // Two drag passes, then either the turn's own present of the frame
         // with the trail, or (the turn ended) the next turn's fresh screen.
@@ -255,7 +255,7 @@ TEST(EditorTools, DragReleaseSeenByTheRestOfTheTurn) {
 // leaves a trail; a release on the menu box opens the menu in the same turn.
 TEST(EditorTools, DragLeavesATrailAndOpensTheMenuOnRelease) {
     Scripted io;
-    start_with(io, app::FilledRectangle, 9, 77);
+    start_with(io, state::FilledRectangle, 9, 77);
     const std::pair<int16_t, int16_t> path[] = {{mid(1), mid(1)}, {200, 200}, {560, 300}};
     for (auto [x, y] : path) io.step(x, y, L);
     io.step(560, 300, 0);

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "app/dialogs.h"
 #include "gfx/text.h"
 #include "input/fields.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 
 namespace {
@@ -30,7 +31,7 @@ struct FieldTest : ::testing::Test {
         std::memcpy(saved_font, gfx::latin_font, sizeof saved_font);
         for (int c = 0; c < 256; ++c)
             for (int row = 0; row < 16; ++row) gfx::latin_font[c * 16 + row] = row < 15 ? 0xFF : 0;
-        std::memset(app::FrameBuffer, BACKGROUND, 640 * 480);
+        std::memset(state::FrameBuffer, BACKGROUND, 640 * 480);
         io.on_frame = [this](Scripted& s) { frames.push_back(s.shown_frame); };
     }
     void TearDown() override { std::memcpy(gfx::latin_font, saved_font, sizeof saved_font); }
@@ -85,7 +86,7 @@ TEST_P(FieldLoop, StoresDrawsAndReturns) {
     if (c.number) {
         EXPECT_EQ(value, c.value);
     }
-    EXPECT_EQ(view(app::FrameBuffer, c.max_length + 1), c.screen);
+    EXPECT_EQ(view(state::FrameBuffer, c.max_length + 1), c.screen);
     EXPECT_EQ(frames.size(), c.keys.size());  // one frame presented before every key
 }
 
@@ -124,9 +125,9 @@ TEST_F(FieldTest, PromptEscLeavesTheNameAllZero) {
     char name[13];
     std::memset(name, 'Q', sizeof name);
     io.key(27);
-    input::prompt_file_name(name);
+    app::prompt_file_name(name);
     EXPECT_EQ(std::string(name, 13), std::string(13, '\0'));
-    const uint8_t* f = app::FrameBuffer;
+    const uint8_t* f = state::FrameBuffer;
     auto at = [f](int x, int y) { return f[y * 640 + x]; };
     EXPECT_EQ(at(240, 215), 200);
     EXPECT_EQ(at(400, 265), 200);
@@ -144,9 +145,9 @@ TEST_F(FieldTest, PromptEscLeavesTheNameAllZero) {
 TEST_F(FieldTest, PromptTakesTwelveCharactersAndTheCaretStaysInTheBox) {
     char name[13];
     io.keys("abcdefghijklmn\r");
-    input::prompt_file_name(name);
+    app::prompt_file_name(name);
     EXPECT_STREQ(name, "ABCDEFGHIJKL");
-    const uint8_t* f = app::FrameBuffer;
+    const uint8_t* f = state::FrameBuffer;
     for (int x = 244; x <= 339; ++x) EXPECT_EQ(f[250 * 640 + x], 255) << x;  // cells 0 to 11
     for (int x = 340; x <= 347; ++x) EXPECT_EQ(f[260 * 640 + x], 255) << x;  // the caret
     EXPECT_EQ(f[260 * 640 + 348], 0);

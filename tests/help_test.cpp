@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/help.h"
-#include "app/state.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 #include "support/image.h"
 
@@ -63,7 +63,7 @@ constexpr int16_t X = 200, Y = 300;  // where the pointer is moved by the script
 // Runs one screen over what the menu left and tells whether it returned
 // (false: still waiting when the script ran out).
 bool show(const TextScreen& screen) {
-    std::memset(app::FrameBuffer, 7, gfx::SCREEN_SIZE);  // the screen the menu left
+    std::memset(state::FrameBuffer, 7, gfx::SCREEN_SIZE);  // the screen the menu left
     try {
         screen.show();
         return true;
@@ -126,7 +126,7 @@ TEST(TextScreens, HoldingTheLeftButtonDelaysTheScreen) {
         uint8_t pixel_at_release = 0;
         io.then([&] {
             frames_at_release = io.frames_shown;
-            pixel_at_release = app::FrameBuffer[0];
+            pixel_at_release = state::FrameBuffer[0];
         });
         io.step(X, Y);
         io.step(X, Y, input::RIGHT_BUTTON);

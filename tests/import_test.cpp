@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
-#include "colour/import.h"
+#include "app/import.h"
 #include "colour/palette.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 #include "support/picture_files.h"
 
 namespace {
 
-using colour::Rgb;
+using state::Rgb;
 using input::LEFT_BUTTON;
 using input::RIGHT_BUTTON;
 using picture_files::Bytes;
@@ -58,23 +58,23 @@ struct ImportTest : ::testing::Test {
         harness::start_without_running(io);
         // Names are typed as plain 8.3 names, looked up in the current directory.
         std::filesystem::current_path(std::filesystem::path(harness::temp_path("x")).parent_path());
-        for (int k = 0; k < 256; ++k) app::TileBank[0][k] = static_cast<uint8_t>(k % 7);
-        std::memcpy(tile_before, app::TileBank[0], 256);
-        std::memcpy(palette_before, colour::Palette, sizeof palette_before);
+        for (int k = 0; k < 256; ++k) state::TileBank[0][k] = static_cast<uint8_t>(k % 7);
+        std::memcpy(tile_before, state::TileBank[0], 256);
+        std::memcpy(palette_before, state::Palette, sizeof palette_before);
         dac_writes_at_start = io.dac_writes.size();
     }
     void TearDown() override { std::filesystem::current_path(old_directory); }
 
     void expect_palette_shown() const {
         for (int i = 0; i < 256; ++i) {
-            ASSERT_EQ(io.dac_table[i][0], colour::Palette[i].red >> 2) << i;
-            ASSERT_EQ(io.dac_table[i][1], colour::Palette[i].green >> 2) << i;
-            ASSERT_EQ(io.dac_table[i][2], colour::Palette[i].blue >> 2) << i;
+            ASSERT_EQ(io.dac_table[i][0], state::Palette[i].red >> 2) << i;
+            ASSERT_EQ(io.dac_table[i][1], state::Palette[i].green >> 2) << i;
+            ASSERT_EQ(io.dac_table[i][2], state::Palette[i].blue >> 2) << i;
         }
     }
     void expect_nothing_changed() const {
-        EXPECT_EQ(std::memcmp(app::TileBank[0], tile_before, 256), 0);
-        EXPECT_EQ(std::memcmp(colour::Palette, palette_before, sizeof palette_before), 0);
+        EXPECT_EQ(std::memcmp(state::TileBank[0], tile_before, 256), 0);
+        EXPECT_EQ(std::memcmp(state::Palette, palette_before, sizeof palette_before), 0);
         expect_palette_shown();
     }
     void expect_arrow_cursor() {
@@ -90,7 +90,7 @@ struct ImportTest : ::testing::Test {
     void expect_piece_from(int x, int y, uint8_t (*index_at)(int, int)) const {
         for (int i = 0; i < 16; ++i)
             for (int j = 0; j < 16; ++j)
-                ASSERT_TRUE(same(app::import_rgb[j * 16 + i], picture_colour(index_at(x + j, y + i))))
+                ASSERT_TRUE(same(state::import_rgb[j * 16 + i], picture_colour(index_at(x + j, y + i))))
                     << "piece pixel " << j << "," << i;
     }
 };
@@ -109,7 +109,7 @@ TEST_F(ImportTest, LeftClickAtTheTopLeftTakesTheTopLeftPiece) {
         shown = d.shown_frame;
         std::memcpy(dac_shown, d.dac_table, sizeof dac_shown);
     };
-    colour::import_bmp();
+    app::import_bmp();
 
     // The picture was shown full screen in its own colours under the square.
     ASSERT_FALSE(shown.empty());
@@ -118,11 +118,11 @@ TEST_F(ImportTest, LeftClickAtTheTopLeftTakesTheTopLeftPiece) {
     EXPECT_EQ(shown[5 * W + 5], picture_index(5, 5));
     EXPECT_EQ(shown[16 * W + 16], picture_index(16, 16));
     EXPECT_EQ(dac_shown[9][0], picture_colour(9).red >> 2);
-    EXPECT_EQ(app::BackdropBuffer[300 * W + 300], picture_index(300, 300));
+    EXPECT_EQ(state::BackdropBuffer[300 * W + 300], picture_index(300, 300));
 
     // The 8-bit picture colours, in tile order, went to colour allocation.
     expect_piece_from(0, 0, picture_index);
-    EXPECT_EQ(app::import_rgb[1].red & 3, 3);  // bits the DAC never showed
+    EXPECT_EQ(state::import_rgb[1].red & 3, 3);  // bits the DAC never showed
     expect_palette_shown();
     expect_arrow_cursor();
 }
@@ -133,25 +133,25 @@ TEST_F(ImportTest, PieceBecomesTheCurrentTileInThePicturesEightBitColours) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) rows[(479 - y) * W + x] = static_cast<uint8_t>(200 + (x / 4 + y) % 5);
     harness::write_file("FIVE.BMP", picture_files::bmp_file(picture_palette(), rows));
-    app::tile_count = 3;
-    app::current_tile = 2;
-    std::memset(app::TileBank[2], 0, 256);
+    state::tile_count = 3;
+    state::current_tile = 2;
+    std::memset(state::TileBank[2], 0, 256);
     io.keys("five.bmp\r");
     io.step(0, 0);
     io.step(0, 0, LEFT_BUTTON);
     io.step(0, 0);
-    colour::import_bmp();
+    app::import_bmp();
 
     for (int x = 0; x < 16; ++x) {
         for (int y = 0; y < 16; ++y) {
-            const uint8_t index = app::TileBank[2][x * 16 + y];
+            const uint8_t index = state::TileBank[2][x * 16 + y];
             ASSERT_TRUE(index >= 1 && index <= 131) << int(index);
-            ASSERT_TRUE(same(colour::Palette[index], picture_colour(static_cast<uint8_t>(200 + (x / 4 + y) % 5))))
+            ASSERT_TRUE(same(state::Palette[index], picture_colour(static_cast<uint8_t>(200 + (x / 4 + y) % 5))))
                 << "pixel " << x << "," << y;
         }
     }
-    EXPECT_EQ(std::memcmp(app::TileBank[0], tile_before, 256), 0);
-    EXPECT_EQ(std::memcmp(colour::Palette + 132, palette_before + 132, 124 * sizeof(Rgb)), 0);
+    EXPECT_EQ(std::memcmp(state::TileBank[0], tile_before, 256), 0);
+    EXPECT_EQ(std::memcmp(state::Palette + 132, palette_before + 132, 124 * sizeof(Rgb)), 0);
     expect_palette_shown();  // the new colours among them
 }
 
@@ -170,49 +170,80 @@ TEST_F(ImportTest, PieceIsTakenWhereTheSquareStoodWhenThePressWasSeen) {
     };
     harness::write_file("PIC.BMP", bmp_picture());
     for (const Case& c : cases) {
-        std::memset(app::import_rgb, 0, sizeof app::import_rgb);
+        std::memset(state::import_rgb, 0, sizeof state::import_rgb);
         io.keys("PIC.BMP\r");
         io.step(c.press_x, c.press_y);
         io.step(c.press_x, c.press_y, c.buttons);
         io.step(300, 200, c.buttons, 3);  // moved while held
         io.step(300, 200);
-        colour::import_bmp();
+        app::import_bmp();
         expect_piece_from(c.x, c.y, picture_index);
         expect_palette_shown();
     }
 }
 
 TEST_F(ImportTest, OutsideASmallPictureThePieceShowsTheOldBackdropInTheNewColours) {
-    for (int k = 0; k < SIZE; ++k) app::BackdropBuffer[k] = picture_index(k % W, k / W);
+    for (int k = 0; k < SIZE; ++k) state::BackdropBuffer[k] = picture_index(k % W, k / W);
     Bytes pixels(320 * 200, 1);
     harness::write_file("SMALL.PCX", picture_files::pcx_image(320, 200, pixels, picture_palette()));
     io.keys("small.pcx\r");
     io.step(400, 300);
     io.step(400, 300, LEFT_BUTTON);
     io.step(400, 300);
-    colour::import_pcx();
+    app::import_pcx();
     expect_piece_from(400, 300, picture_index);
-    EXPECT_EQ(app::BackdropBuffer[199 * W + 319], 1);
+    EXPECT_EQ(state::BackdropBuffer[199 * W + 319], 1);
 }
 
+// The DAC writes of set_palette for a table of 256 colours.
+std::vector<std::pair<uint16_t, uint8_t>> dac_protocol(const Rgb* table) {
+    std::vector<std::pair<uint16_t, uint8_t>> writes;
+    for (int i = 0; i < 256; ++i) {
+        writes.emplace_back(0x3C8, static_cast<uint8_t>(i));
+        for (uint8_t c : {table[i].red, table[i].green, table[i].blue}) writes.emplace_back(0x3C9, c >> 2);
+    }
+    return writes;
+}
+
+// Both formats: the picture's colours reach the display before its first
+// frame, then a right click cancels and the Palette's come back.
 TEST_F(ImportTest, RightClickCancelsAndShowsThePaletteAgain) {
+    Bytes indices(SIZE);
+    for (int k = 0; k < SIZE; ++k) indices[k] = picture_index(k % W, k / W);
     harness::write_file("PIC.BMP", bmp_picture());
-    io.keys("PIC.BMP\r");
-    io.step(50, 50);
-    io.step(50, 50, RIGHT_BUTTON);
-    io.step(50, 50, RIGHT_BUTTON, 2);
-    io.step(50, 50);
-    colour::import_bmp();
-    expect_nothing_changed();
-    // The picture's colours were shown, then the Palette's again.
-    EXPECT_EQ(io.dac_writes.size() - dac_writes_at_start, 2048u);
-    EXPECT_EQ(io.dac_writes[dac_writes_at_start + 1].second, picture_colour(0).red >> 2);
-    for (const Rgb& c : app::import_rgb) EXPECT_TRUE(same(c, {0, 0, 0}));
-    expect_arrow_cursor();
+    harness::write_file("PIC.PCX", picture_files::pcx_image(W, 480, indices, picture_palette()));
+    Rgb picture[256];
+    for (int i = 0; i < 256; ++i) picture[i] = picture_colour(static_cast<uint8_t>(i));
+    const auto shows_picture = dac_protocol(picture);
+    const auto shows_palette = dac_protocol(state::Palette);
+    for (const char* typed : {"PIC.BMP\r", "PIC.PCX\r"}) {
+        SCOPED_TRACE(typed);
+        std::memset(state::FrameBuffer, 0, SIZE);  // the prompt is drawn over an empty screen
+        const size_t start = io.dac_writes.size();
+        size_t writes_at_first_picture_frame = 0;
+        io.on_frame = [&](Scripted& d) {
+            if (!writes_at_first_picture_frame && d.shown_frame[W * 479] == picture_index(0, 479))
+                writes_at_first_picture_frame = d.dac_writes.size();
+        };
+        io.keys(typed);
+        io.step(50, 50);
+        io.step(50, 50, RIGHT_BUTTON);
+        io.step(50, 50, RIGHT_BUTTON, 2);
+        io.step(50, 50);
+        if (typed[4] == 'B') app::import_bmp();
+        else app::import_pcx();
+        expect_nothing_changed();
+        EXPECT_EQ(writes_at_first_picture_frame, start + 1024);
+        ASSERT_EQ(io.dac_writes.size() - start, 2048u);
+        EXPECT_TRUE(std::equal(shows_picture.begin(), shows_picture.end(), io.dac_writes.begin() + start));
+        EXPECT_TRUE(std::equal(shows_palette.begin(), shows_palette.end(), io.dac_writes.begin() + start + 1024));
+        for (const Rgb& c : state::import_rgb) EXPECT_TRUE(same(c, {0, 0, 0}));
+        expect_arrow_cursor();
+    }
 }
 
 TEST_F(ImportTest, PictureThatCannotBeOpenedChangesNothingAndSaysSo) {
-    std::memset(app::BackdropBuffer, 42, SIZE);
+    std::memset(state::BackdropBuffer, 42, SIZE);
     io.keys("NONE.PCX\r");
     io.step(500, 340);
     io.step(500, 340, LEFT_BUTTON);
@@ -221,23 +252,23 @@ TEST_F(ImportTest, PictureThatCannotBeOpenedChangesNothingAndSaysSo) {
     io.on_frame = [&](Scripted& d) {
         if (d.shown_frame[313 * W + 460] == 255) notice = d.shown_frame;
     };
-    colour::import_pcx();
+    app::import_pcx();
     ASSERT_FALSE(notice.empty()) << "no notice was shown";
     EXPECT_EQ(notice[369 * W + 461], 0);  // the notice frame
     expect_nothing_changed();
-    EXPECT_EQ(std::count(app::BackdropBuffer, app::BackdropBuffer + SIZE, 42), SIZE);
+    EXPECT_EQ(std::count(state::BackdropBuffer, state::BackdropBuffer + SIZE, 42), SIZE);
     expect_arrow_cursor();
 }
 
 TEST_F(ImportTest, EmptyNameEndsAtOnce) {
     for (const std::string typed : {"\r", "\x1b", "AB\x1b"}) {
-        std::memset(app::BackdropBuffer, 42, SIZE);
+        std::memset(state::BackdropBuffer, 42, SIZE);
         io.keys(typed);
         io.step(0, 0, LEFT_BUTTON);  // never read
-        colour::import_bmp();
+        app::import_bmp();
         expect_nothing_changed();
         EXPECT_EQ(io.dac_writes.size(), dac_writes_at_start);
-        EXPECT_EQ(std::count(app::BackdropBuffer, app::BackdropBuffer + SIZE, 42), SIZE);
+        EXPECT_EQ(std::count(state::BackdropBuffer, state::BackdropBuffer + SIZE, 42), SIZE);
     }
 }
 
@@ -262,7 +293,7 @@ TEST_F(ImportTest, ThroughTheMenuOfTheRunningProgram) {
 
     for (int x = 0; x < 16; ++x)
         for (int y = 0; y < 16; ++y)
-            ASSERT_TRUE(same(colour::Palette[app::TileBank[0][x * 16 + y]],
+            ASSERT_TRUE(same(state::Palette[state::TileBank[0][x * 16 + y]],
                              picture_colour(static_cast<uint8_t>(200 + (x + y) % 3))))
                 << "pixel " << x << "," << y;
     expect_palette_shown();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/state.h"
 #include "colour/palette.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 
 namespace {
@@ -13,7 +13,7 @@ TEST(Lifecycle, StartUpInOrderThenTurnsUntilRunningDrops) {
     Scripted io;
     io.step(100, 100);
     io.step(100, 100);
-    io.then([] { app::running = 0; });  // as the quit command does, inside a turn
+    io.then([] { state::running = 0; });  // as the quit command does, inside a turn
     io.step(100, 100);
     const int status = harness::run_program(io);
     EXPECT_EQ(status, 0);
@@ -27,11 +27,11 @@ TEST(Lifecycle, StartUpInOrderThenTurnsUntilRunningDrops) {
     EXPECT_EQ(io.frames_shown, 3);  // the turn that quit still presented its frame
     // The DAC shows STAND.PAL from the first frame on.
     EXPECT_EQ(io.dac_table[255][0], 63);
-    EXPECT_EQ(app::tile_count, 1);
-    EXPECT_EQ(app::current_tile, 0);
-    EXPECT_EQ(app::left_colour, 0);
-    EXPECT_EQ(app::right_colour, 131);
-    EXPECT_EQ(app::draw_mode, app::Point);
+    EXPECT_EQ(state::tile_count, 1);
+    EXPECT_EQ(state::current_tile, 0);
+    EXPECT_EQ(state::left_colour, 0);
+    EXPECT_EQ(state::right_colour, 131);
+    EXPECT_EQ(state::draw_mode, state::Point);
 }
 
 TEST(Lifecycle, WithoutMouseDriverPrintsTheMessageAndReadsOneKey) {
@@ -44,7 +44,7 @@ TEST(Lifecycle, WithoutMouseDriverPrintsTheMessageAndReadsOneKey) {
     EXPECT_EQ(io.calls.back(), "console.write");
     EXPECT_TRUE(io.in_text_mode);
     EXPECT_EQ(io.frames_shown, 0);
-    EXPECT_EQ(app::FrameBuffer, nullptr);  // no image was allocated
+    EXPECT_EQ(state::FrameBuffer, nullptr);  // no image was allocated
     EXPECT_EQ(io.read_key(), platform::KEY_END_OF_INPUT);  // exactly one key was taken
 }
 
@@ -56,10 +56,10 @@ TEST(Lifecycle, EndOfInputAlsoEndsTheMissingMousePath) {
 }
 
 TEST(Lifecycle, TileCountIsTheHeaderField) {
-    app::TileFileHeader.tile_count = 7;
-    EXPECT_EQ(app::tile_count, 7);
-    app::tile_count = 3;
-    EXPECT_EQ(app::TileFileHeader.tile_count, 3);
+    state::TileFileHeader.tile_count = 7;
+    EXPECT_EQ(state::tile_count, 7);
+    state::tile_count = 3;
+    EXPECT_EQ(state::TileFileHeader.tile_count, 3);
 }
 
 }  // namespace

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "app/menu.h"
-#include "app/state.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 
 namespace {
@@ -132,7 +132,7 @@ TEST(Menu, ClosesOnTheOutline) {
         io.step(c.x, c.y, 0, 4);
         harness::run_program(io);
         EXPECT_EQ(panel_shown(io.shown_frame), c.stays_open) << c.x << "," << c.y;
-        EXPECT_EQ(app::running, 1);
+        EXPECT_EQ(state::running, 1);
     }
 }
 
@@ -228,7 +228,7 @@ TEST(Menu, QuitPresentsItsFrameAndEndsTheLoop) {
         const int status = harness::run_program(io);
         SCOPED_TRACE(testing::Message() << x << "," << y);
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(app::running, 0);
+        EXPECT_EQ(state::running, 0);
         EXPECT_FALSE(ended_by_script(io));
         EXPECT_EQ(io.calls.back(), "video.text_mode");
         // two passes of the menu, then the quitting turn's own present
@@ -262,7 +262,7 @@ TEST(Menu, SharedEdgesByTheScreenTheyOpen) {
         io.step(100, 100, 0, 3);
         harness::run_program(io);
         EXPECT_EQ(io.slept_ms, c.paused_ms) << c.x << "," << c.y;
-        EXPECT_EQ(app::running, 1) << c.x << "," << c.y;
+        EXPECT_EQ(state::running, 1) << c.x << "," << c.y;
     }
 }
 
@@ -306,8 +306,8 @@ TEST(Menu, NewWorkRunsAgainAtEveryTurnWhileHeld) {
     for (auto [x, y] : {std::pair<int16_t, int16_t>{594, 269}, {600, 289}}) {
         Scripted io;
         io.then([] {
-            app::draw_mode = app::Line;
-            app::left_colour = 5;
+            state::draw_mode = state::Line;
+            state::left_colour = 5;
         });
         io.step(560, 300);
         io.step(x, y, 0);
@@ -320,8 +320,8 @@ TEST(Menu, NewWorkRunsAgainAtEveryTurnWhileHeld) {
         const auto programmings = std::count(io.dac_writes.begin(), io.dac_writes.end(),
                                              std::pair<uint16_t, uint8_t>{0x3C8, 0});
         SCOPED_TRACE(testing::Message() << x << "," << y);
-        EXPECT_EQ(app::draw_mode, app::Point);
-        EXPECT_EQ(app::left_colour, 0);
+        EXPECT_EQ(state::draw_mode, state::Point);
+        EXPECT_EQ(state::left_colour, 0);
         EXPECT_GE(turns_held, 5);
         EXPECT_EQ(programmings, 1 + turns_held);  // start-up, then one run per turn
     }
@@ -337,7 +337,7 @@ TEST(Menu, RightPressOffRow8DoesNothing) {
     io.on_frame = [&](Scripted& s) { menu_frames += s.buttons_held == R && panel_shown(s.shown_frame); };
     harness::run_program(io);
     EXPECT_EQ(menu_frames, 10);  // one pass per step, none waiting
-    EXPECT_EQ(app::running, 1);
+    EXPECT_EQ(state::running, 1);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 namespace {
 
-using colour::Rgb;
+using state::Rgb;
 using platform::scripted::Scripted;
 
 TEST(SetPalette, ProgramsEveryEntryWithItsIndexAndSixBitValues) {

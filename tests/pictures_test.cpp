@@ -14,7 +14,7 @@
 
 namespace {
 
-using colour::Rgb;
+using state::Rgb;
 using picture_files::Bytes;
 using platform::scripted::Scripted;
 
@@ -49,12 +49,11 @@ struct ReaderTest : ::testing::Test {
     int count_in_row(int y, int x0, int x1, uint8_t v) const {
         return static_cast<int>(std::count(buffer.begin() + y * W + x0, buffer.begin() + y * W + x1 + 1, v));
     }
-    void expect_dac_shows(const Bytes& rgb) const {
-        ASSERT_EQ(io.dac_writes.size(), 1024u);
-        for (int i = 0; i < 256; ++i) {
-            ASSERT_EQ(io.dac_writes[4 * i], std::make_pair(uint16_t(0x3C8), uint8_t(i)));
-            for (int c = 0; c < 3; ++c) ASSERT_EQ(io.dac_writes[4 * i + 1 + c].second, rgb[3 * i + c] >> 2) << i;
-        }
+    // The picture's palette as the file gives it, all 8 bits; the reader
+    // leaves the display to the import command.
+    void expect_palette_read(const Bytes& rgb) const {
+        EXPECT_EQ(std::memcmp(palette, rgb.data(), 768), 0);
+        EXPECT_TRUE(io.dac_writes.empty());
     }
 };
 
@@ -67,14 +66,13 @@ Bytes pattern(int width, int height) {
     return p;
 }
 
-TEST_F(ReaderTest, FullScreenPcxFillsTheBufferAndShowsItsPalette) {
+TEST_F(ReaderTest, FullScreenPcxFillsTheBufferAndReadsItsPalette) {
     Bytes pal = picture_files::test_palette();
-    pal[0] = 0x83;  // low bits stay in the picture palette, not on the DAC
+    pal[0] = 0x83;  // low bits stay in the picture palette
     const Bytes pixels = pattern(W, H);
     ASSERT_TRUE(pcx(picture_files::pcx_image(W, H, pixels, pal)));
     EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), buffer.begin()));
-    EXPECT_EQ(std::memcmp(palette, pal.data(), 768), 0);
-    expect_dac_shows(pal);
+    expect_palette_read(pal);
 }
 
 TEST_F(ReaderTest, SmallPcxLeavesTheRestOfTheBuffer) {
@@ -212,11 +210,7 @@ TEST_F(ReaderTest, BmpColourTableIsBlueGreenRed) {
     EXPECT_EQ(palette[0].red, 30);
     EXPECT_EQ(palette[0].green, 20);
     EXPECT_EQ(palette[0].blue, 10);
-    EXPECT_EQ(io.dac_table[0][0], 7);
-    EXPECT_EQ(io.dac_table[0][1], 5);
-    EXPECT_EQ(io.dac_table[0][2], 2);
-    EXPECT_EQ(std::memcmp(palette, pal.data(), 768), 0);
-    expect_dac_shows(pal);
+    expect_palette_read(pal);
 }
 
 TEST_F(ReaderTest, BmpRowsComeBottomRowFirst) {

@@ -6,20 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "app/colour_commands.h"
 #include "colour/allocate.h"
 #include "colour/palette.h"
 #include "colour/reduce.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 #include "support/text_region.h"
 
 namespace {
 
-using colour::Palette;
-using colour::Rgb;
+using state::Palette;
+using state::Rgb;
 using platform::scripted::Scripted;
 
 struct Entry {
@@ -32,7 +33,7 @@ struct Entry {
 // can be near one another.
 void set_tile_colours(const std::vector<Entry>& entries) {
     Palette[0] = {0, 0, 0};
-    for (int k = 1; k < colour::TILE_COLOUR_COUNT; ++k) Palette[k] = {255, 255, 255};
+    for (int k = 1; k < state::TILE_COLOUR_COUNT; ++k) Palette[k] = {255, 255, 255};
     for (const Entry& e : entries) Palette[e.index] = e.colour;
 }
 
@@ -69,29 +70,29 @@ class ReduceMapTest : public ReduceTest, public ::testing::WithParamInterface<Ma
 TEST_P(ReduceMapTest, EveryTileBelowTheCountIsRewritten) {
     const MapCase& c = GetParam();
     set_tile_colours(c.entries);
-    app::tile_count = 3;
-    app::current_tile = 0;
-    app::left_colour = 7;
-    app::right_colour = 9;
+    state::tile_count = 3;
+    state::current_tile = 0;
+    state::left_colour = 7;
+    state::right_colour = 9;
     for (int n = 0; n < 4; ++n)
-        for (int i = 0; i < app::TILE_SIZE; ++i)
-            app::TileBank[n][i] = static_cast<uint8_t>(c.old_to_new[i % c.old_to_new.size()].first);
+        for (int i = 0; i < state::TILE_SIZE; ++i)
+            state::TileBank[n][i] = static_cast<uint8_t>(c.old_to_new[i % c.old_to_new.size()].first);
     Rgb before[256];
     std::memcpy(before, Palette, sizeof before);
     io.dac_writes.clear();
 
-    colour::remap_bank_colours(c.threshold);
+    colour::remap_bank_colours(state::work, c.threshold);
 
     for (int n = 0; n < 4; ++n)
-        for (int i = 0; i < app::TILE_SIZE; ++i) {
+        for (int i = 0; i < state::TILE_SIZE; ++i) {
             const auto& [from, to] = c.old_to_new[i % c.old_to_new.size()];
-            ASSERT_EQ(app::TileBank[n][i], n < 3 ? to : from) << "tile " << n << " pixel " << i;
+            ASSERT_EQ(state::TileBank[n][i], n < 3 ? to : from) << "tile " << n << " pixel " << i;
         }
     EXPECT_EQ(std::memcmp(before, Palette, sizeof before), 0);
     EXPECT_TRUE(io.dac_writes.empty());
-    EXPECT_EQ(app::tile_count, 3);
-    EXPECT_EQ(app::left_colour, 7);
-    EXPECT_EQ(app::right_colour, 9);
+    EXPECT_EQ(state::tile_count, 3);
+    EXPECT_EQ(state::left_colour, 7);
+    EXPECT_EQ(state::right_colour, 9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReduceMapTest, ::testing::ValuesIn(MAP_CASES),
@@ -113,18 +114,18 @@ TEST_F(ReduceTest, TheBoxAsksForTheThresholdAndTheBankFollowsIt) {
         std::vector<Entry> entries = {{1, {50, 50, 50}}};
         for (int n = 0; n < 7; ++n) entries.push_back({2 + n, {50, 50, static_cast<uint8_t>(50 + DISTANCE[n])}});
         set_tile_colours(entries);
-        for (int i = 0; i < app::TILE_SIZE; ++i) app::TileBank[0][i] = static_cast<uint8_t>(2 + i % 7);
-        std::memset(app::FrameBuffer, 77, 640 * 480);
+        for (int i = 0; i < state::TILE_SIZE; ++i) state::TileBank[0][i] = static_cast<uint8_t>(2 + i % 7);
+        std::memset(state::FrameBuffer, 77, 640 * 480);
         const int shown = io.frames_shown;
         io.keys(c.keys);
 
-        colour::optimise_colours();
+        app::optimise_colours();
 
         for (int n = 0; n < 7; ++n)
-            EXPECT_EQ(app::TileBank[0][n] == 1, DISTANCE[n] <= c.threshold) << c.keys << " entry " << 2 + n;
+            EXPECT_EQ(state::TileBank[0][n] == 1, DISTANCE[n] <= c.threshold) << c.keys << " entry " << 2 + n;
         EXPECT_GT(io.frames_shown, shown + 1);  // the box, then the field's own
     }
-    const uint8_t* f = app::FrameBuffer;
+    const uint8_t* f = state::FrameBuffer;
     for (const auto& [x, y] : {std::pair{250, 218}, {390, 262}, {251, 219}, {389, 261}, {320, 238}, {250, 240}})
         EXPECT_EQ(f[y * 640 + x], 255) << x << "," << y;
     EXPECT_EQ(f[217 * 640 + 250], 77);  // nothing outside the box
@@ -137,13 +138,13 @@ TEST_F(ReduceTest, TheBoxAsksForTheThresholdAndTheBankFollowsIt) {
 
 TEST_F(ReduceTest, MergedEntriesBecomeFreeForTheNextImport) {
     set_tile_colours({{7, {10, 20, 30}}, {40, {10, 20, 30}}});
-    app::tile_count = 2;
-    std::memset(app::TileBank[0], 40, app::TILE_SIZE);
-    std::memset(app::TileBank[1], 0, app::TILE_SIZE);
-    colour::remap_bank_colours(0);
-    colour::mark_used_colours();
-    EXPECT_EQ(app::colour_free[40], 1);
-    EXPECT_EQ(app::colour_free[7], 0);
+    state::tile_count = 2;
+    std::memset(state::TileBank[0], 40, state::TILE_SIZE);
+    std::memset(state::TileBank[1], 0, state::TILE_SIZE);
+    colour::remap_bank_colours(state::work, 0);
+    colour::mark_used_colours(state::work, state::colour_free);
+    EXPECT_EQ(state::colour_free[40], 1);
+    EXPECT_EQ(state::colour_free[7], 0);
 }
 
 struct ShadowCase {
@@ -166,17 +167,17 @@ class ShadowTest : public ReduceTest, public ::testing::WithParamInterface<Shado
 TEST_P(ShadowTest, OnlyTheCurrentTileDarkens) {
     const ShadowCase& c = GetParam();
     set_tile_colours(c.entries);
-    app::tile_count = 3;
-    app::current_tile = 1;
-    for (int n = 0; n < 3; ++n) std::memset(app::TileBank[n], c.pixel, app::TILE_SIZE);
+    state::tile_count = 3;
+    state::current_tile = 1;
+    for (int n = 0; n < 3; ++n) std::memset(state::TileBank[n], c.pixel, state::TILE_SIZE);
     io.dac_writes.clear();
 
-    colour::shadow_tile();
+    colour::shadow_tile(state::work, state::current_tile);
 
-    for (int i = 0; i < app::TILE_SIZE; ++i) {
-        ASSERT_EQ(app::TileBank[1][i], c.expected) << i;
-        ASSERT_EQ(app::TileBank[0][i], c.pixel);
-        ASSERT_EQ(app::TileBank[2][i], c.pixel);
+    for (int i = 0; i < state::TILE_SIZE; ++i) {
+        ASSERT_EQ(state::TileBank[1][i], c.expected) << i;
+        ASSERT_EQ(state::TileBank[0][i], c.pixel);
+        ASSERT_EQ(state::TileBank[2][i], c.pixel);
     }
     EXPECT_TRUE(io.dac_writes.empty());
 }
@@ -186,10 +187,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShadowTest, ::testing::ValuesIn(SHADOW_CASES),
 
 // The per-pixel scans, written out as the commands describe them.
 void direct_optimise(int threshold) {
-    for (int n = 0; n < app::tile_count; ++n)
+    for (int n = 0; n < state::tile_count; ++n)
         for (int x = 0; x < 16; ++x)
             for (int y = 0; y < 16; ++y) {
-                uint8_t& pixel = app::TileBank[n][x * 16 + y];
+                uint8_t& pixel = state::TileBank[n][x * 16 + y];
                 const Rgb p = Palette[pixel];
                 for (int k = 0; k < 132; ++k)
                     if (colour::colour_distance(p, Palette[k]) <= threshold) {
@@ -202,7 +203,7 @@ void direct_optimise(int threshold) {
 void direct_shadow() {
     for (int x = 0; x < 16; ++x)
         for (int y = 0; y < 16; ++y) {
-            uint8_t& pixel = app::TileBank[app::current_tile][x * 16 + y];
+            uint8_t& pixel = state::TileBank[state::current_tile][x * 16 + y];
             const Rgb h = {static_cast<uint8_t>(Palette[pixel].red / 2),
                            static_cast<uint8_t>(Palette[pixel].green / 2),
                            static_cast<uint8_t>(Palette[pixel].blue / 2)};
@@ -217,27 +218,27 @@ void direct_shadow() {
 }
 
 TEST_F(ReduceTest, MappedRewritesEqualThePerPixelScans) {
-    static app::Tile start[app::TILE_CAPACITY], expected[app::TILE_CAPACITY];
+    static state::Tile start[state::TILE_CAPACITY], expected[state::TILE_CAPACITY];
     for (uint32_t seed = 1; seed <= 24; ++seed) {
         std::mt19937 rng(seed);
         // Coarse steps give many equal and near colours, fine ones few.
         const int step = std::array{1, 8, 24, 64}[seed % 4];
         auto component = [&] { return static_cast<uint8_t>(std::min(255, step * static_cast<int>(rng() % (256 / step + 1)))); };
         for (Rgb& e : Palette) e = {component(), component(), component()};
-        for (auto& tile : app::TileBank)
+        for (auto& tile : state::TileBank)
             for (uint8_t& p : tile) p = static_cast<uint8_t>(seed % 3 == 0 ? rng() % 256 : rng() % 132);
-        app::tile_count = static_cast<uint16_t>(1 + rng() % 40);
-        app::current_tile = static_cast<uint16_t>(rng() % app::tile_count);
+        state::tile_count = static_cast<uint16_t>(1 + rng() % 40);
+        state::current_tile = static_cast<uint16_t>(rng() % state::tile_count);
         const int threshold = seed <= 2 ? (seed == 1 ? 0 : 99) : static_cast<int>(rng() % 100);
 
-        std::memcpy(start, app::TileBank, sizeof start);
+        std::memcpy(start, state::TileBank, sizeof start);
         direct_optimise(threshold);
         direct_shadow();
-        std::memcpy(expected, app::TileBank, sizeof expected);
-        std::memcpy(app::TileBank, start, sizeof start);
-        colour::remap_bank_colours(threshold);
-        colour::shadow_tile();
-        ASSERT_EQ(std::memcmp(expected, app::TileBank, sizeof expected), 0) << "seed " << seed;
+        std::memcpy(expected, state::TileBank, sizeof expected);
+        std::memcpy(state::TileBank, start, sizeof start);
+        colour::remap_bank_colours(state::work, threshold);
+        colour::shadow_tile(state::work, state::current_tile);
+        ASSERT_EQ(std::memcmp(expected, state::TileBank, sizeof expected), 0) << "seed " << seed;
     }
 }
 

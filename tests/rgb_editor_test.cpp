@@ -4,19 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "app/rgb_editor.h"
 #include "colour/palette.h"
-#include "colour/rgb_editor.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 #include "support/text_region.h"
 
 namespace {
 
-using colour::Palette;
-using colour::Rgb;
+using state::Palette;
+using state::Rgb;
 using platform::scripted::Scripted;
 
 struct RgbEditorTest : ::testing::Test {
@@ -51,8 +51,8 @@ class RgbEditCaseTest : public RgbEditorTest, public ::testing::WithParamInterfa
 
 TEST_P(RgbEditCaseTest, StoresTheTypedComponentsAndProgramsTheDac) {
     const EditCase& c = GetParam();
-    app::left_colour = c.left;
-    app::right_colour = c.right;
+    state::left_colour = c.left;
+    state::right_colour = c.right;
     const int e = c.which == 0 ? c.left : c.right;
     Palette[e] = c.before;
     Rgb expected[256];
@@ -60,7 +60,7 @@ TEST_P(RgbEditCaseTest, StoresTheTypedComponentsAndProgramsTheDac) {
     expected[e] = c.after;
     io.keys(c.keys);
 
-    colour::edit_rgb(c.which);
+    app::edit_rgb(c.which);
 
     EXPECT_EQ(std::memcmp(expected, Palette, sizeof expected), 0);
     ASSERT_EQ(io.dac_writes.size(), 1024u);  // set_palette, even when nothing changed
@@ -73,15 +73,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, RgbEditCaseTest, ::testing::ValuesIn(EDIT_CASES)
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RgbEditorTest, EntryZeroIsRefusedWithoutDrawing) {
-    app::left_colour = 0;
-    app::right_colour = 0;
-    std::memset(app::FrameBuffer, 77, 640 * 480);
-    const std::vector<uint8_t> frame(app::FrameBuffer, app::FrameBuffer + 640 * 480);
+    state::left_colour = 0;
+    state::right_colour = 0;
+    std::memset(state::FrameBuffer, 77, 640 * 480);
+    const std::vector<uint8_t> frame(state::FrameBuffer, state::FrameBuffer + 640 * 480);
     const Rgb entry0 = Palette[0];
     const int shown = io.frames_shown;
     io.keys("100\r100\r100\r");
-    for (int which : {0, 1}) colour::edit_rgb(which);
-    EXPECT_EQ(std::memcmp(frame.data(), app::FrameBuffer, frame.size()), 0);
+    for (int which : {0, 1}) app::edit_rgb(which);
+    EXPECT_EQ(std::memcmp(frame.data(), state::FrameBuffer, frame.size()), 0);
     EXPECT_EQ(io.frames_shown, shown);
     EXPECT_TRUE(io.dac_writes.empty());
     EXPECT_EQ(std::memcmp(&entry0, &Palette[0], sizeof entry0), 0);
@@ -89,9 +89,9 @@ TEST_F(RgbEditorTest, EntryZeroIsRefusedWithoutDrawing) {
 
 TEST_F(RgbEditorTest, BoxShowsTheCurrentValuesCentredAndTheTitlesInTheEntrysColour) {
     const harness::PatternFonts fonts;
-    app::left_colour = 42;
+    state::left_colour = 42;
     Palette[42] = {255, 128, 0};
-    std::memset(app::FrameBuffer, 77, 640 * 480);
+    std::memset(state::FrameBuffer, 77, 640 * 480);
     bool captured = false;
     std::vector<uint8_t> box;
     io.keys("\r\r\r");
@@ -99,10 +99,10 @@ TEST_F(RgbEditorTest, BoxShowsTheCurrentValuesCentredAndTheTitlesInTheEntrysColo
     io.on_frame = [&](Scripted&) {
         if (!captured) {
             captured = true;
-            box.assign(app::FrameBuffer, app::FrameBuffer + 640 * 480);
+            box.assign(state::FrameBuffer, state::FrameBuffer + 640 * 480);
         }
     };
-    colour::edit_rgb(0);
+    app::edit_rgb(0);
     ASSERT_FALSE(box.empty());
     const uint8_t* f = box.data();
 
@@ -123,9 +123,9 @@ TEST_F(RgbEditorTest, BoxShowsTheCurrentValuesCentredAndTheTitlesInTheEntrysColo
     EXPECT_EQ(f[10 * 640 + 321], 77);
     // The three fields, each left with its caret under its first cell.
     for (int x = 245; x <= 252; ++x) {
-        EXPECT_EQ(app::FrameBuffer[41 * 640 + x], 251);
-        EXPECT_EQ(app::FrameBuffer[68 * 640 + x], 252);
-        EXPECT_EQ(app::FrameBuffer[94 * 640 + x], 253);
+        EXPECT_EQ(state::FrameBuffer[41 * 640 + x], 251);
+        EXPECT_EQ(state::FrameBuffer[68 * 640 + x], 252);
+        EXPECT_EQ(state::FrameBuffer[94 * 640 + x], 253);
     }
 }
 

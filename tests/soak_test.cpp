@@ -10,9 +10,9 @@
 #include <random>
 #include <string>
 
-#include "app/state.h"
 #include "colour/palette.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 
 namespace {
@@ -94,13 +94,13 @@ private:
 
     void check(const Scripted& io) {
         ++turns_;
-        using namespace app;
+        using namespace state;
         bool ok = tile_count >= 1 && tile_count <= TILE_CAPACITY && current_tile < tile_count &&
                   draw_mode < DRAW_MODE_COUNT;
         EXPECT_TRUE(ok) << "turn " << turns_ << ": tile_count " << tile_count << " current_tile "
                         << current_tile << " draw_mode " << int(draw_mode);
         for (int i = 0; i < 256 && ok; ++i) {
-            const colour::Rgb& c = colour::Palette[i];
+            const state::Rgb& c = state::Palette[i];
             ok = io.dac_table[i][0] == c.red >> 2 && io.dac_table[i][1] == c.green >> 2 &&
                  io.dac_table[i][2] == c.blue >> 2;
             EXPECT_TRUE(ok) << "turn " << turns_ << ": the display does not show palette entry " << i;
@@ -134,7 +134,7 @@ TEST(Soak, RandomUseKeepsTheInvariants) {
     // The stream also reaches the quit button: the program then starts again.
     do {
         harness::run_program(io);
-    } while (app::running == 0 && soak.turns() < turns && !soak.failed());
+    } while (state::running == 0 && soak.turns() < turns && !soak.failed());
     std::filesystem::current_path(previous);
 
     EXPECT_FALSE(soak.failed());

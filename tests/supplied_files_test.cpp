@@ -14,7 +14,7 @@
 #include <future>
 #include <thread>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "app/tile_commands.h"
 #include "colour/palette.h"
 #include "platform/files.h"
@@ -174,7 +174,7 @@ TEST_F(SuppliedFiles, NoUsableCopyNamesEverySearchedPlaceAndGivesNoPath) {
     EXPECT_NE(err.find((l.installed / "STAND.PAL").string() + ": 767 bytes, too short"), std::string::npos) << err;
 
     // The loaders take "" as a missing file: the palette keeps what it held.
-    colour::Rgb table[256];
+    state::Rgb table[256];
     std::memset(table, 0x5A, sizeof table);
     colour::load_palette_file("", table);
     EXPECT_EQ(table[255].blue, 0x5A);
@@ -225,13 +225,13 @@ TEST(SuppliedFilesNewWork, UnusableCopiesHereAreSkipped) {
         }
         if (kind == Short) harness::write_file("STAND.PAL", std::vector<uint8_t>(767, 200));
         if (kind == Directory) fs::create_directory("STAND.PAL");
-        std::memset(colour::Palette, 0x11, sizeof colour::Palette);
+        std::memset(state::Palette, 0x11, sizeof state::Palette);
         testing::internal::CaptureStderr();
         const bool finished = within_seconds(5, [] { app::new_work(); });
         const std::string err = testing::internal::GetCapturedStderr();
         fs::current_path(old_cwd);
         ASSERT_TRUE(finished) << "new work blocks on STAND.PAL";
-        EXPECT_EQ(std::memcmp(colour::Palette, standard.data(), 768), 0);
+        EXPECT_EQ(std::memcmp(state::Palette, standard.data(), 768), 0);
         EXPECT_NE(err.find("./STAND.PAL: "), std::string::npos) << err;
     }
 }

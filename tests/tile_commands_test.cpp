@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "app/dialogs.h"
 #include "app/tile_commands.h"
 #include "colour/palette.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 
 namespace {
@@ -26,12 +27,12 @@ enum class Box { None, Yes, No };  // whether the yes/no box must open, and the 
 // Every tile in use holds its number + 1 (byte 255, pixel (15, 15), names
 // it); the current tile also has its left column, x = 0, in colour EDGE.
 void set_up_bank(int count, int current) {
-    app::tile_count = static_cast<uint16_t>(count);
-    app::current_tile = static_cast<uint16_t>(current);
-    app::left_colour = LEFT;
-    app::right_colour = RIGHT;
-    for (int n = 0; n < count; ++n) std::memset(app::TileBank[n], n + 1, 256);
-    std::memset(app::TileBank[current], EDGE, 16);
+    state::tile_count = static_cast<uint16_t>(count);
+    state::current_tile = static_cast<uint16_t>(current);
+    state::left_colour = LEFT;
+    state::right_colour = RIGHT;
+    for (int n = 0; n < count; ++n) std::memset(state::TileBank[n], n + 1, 256);
+    std::memset(state::TileBank[current], EDGE, 16);
 }
 
 // The current tile as set up, turned k quarter turns clockwise.
@@ -75,11 +76,11 @@ TEST_P(BankCommand, KeepsTheBankInOrder) {
     c.command();
     const bool box_shown = std::count(io.calls.begin(), io.calls.end(), BOX_RANGE) > 0;
     EXPECT_EQ(box_shown, c.box != Box::None);
-    EXPECT_EQ(app::tile_count, c.want_count);
-    EXPECT_EQ(app::current_tile, c.want_current);
-    for (size_t n = 0; n < c.names.size(); ++n) EXPECT_EQ(app::TileBank[n][255], c.names[n]) << "tile " << n;
+    EXPECT_EQ(state::tile_count, c.want_count);
+    EXPECT_EQ(state::current_tile, c.want_current);
+    for (size_t n = 0; n < c.names.size(); ++n) EXPECT_EQ(state::TileBank[n][255], c.names[n]) << "tile " << n;
     if (!c.want_tile.empty()) {
-        const uint8_t* tile = app::TileBank[app::current_tile];
+        const uint8_t* tile = state::TileBank[state::current_tile];
         EXPECT_EQ(Bytes(tile, tile + 256), c.want_tile);
     }
 }
@@ -117,37 +118,37 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TileCommands, RotationTurnsTheLeftColumnIntoTheTopRow) {
     // The same check as the table's, spelt out on bytes: byte x * 16 + 0 is
     // the top row.
-    std::memset(app::TileBank[0], 0, 256);
-    std::memset(app::TileBank[0], 5, 16);
-    app::current_tile = 0;
+    std::memset(state::TileBank[0], 0, 256);
+    std::memset(state::TileBank[0], 5, 16);
+    state::current_tile = 0;
     app::rotate_tile();
     for (int x = 0; x < 16; ++x)
-        for (int y = 0; y < 16; ++y) EXPECT_EQ(app::TileBank[0][x * 16 + y], y == 0 ? 5 : 0) << x << "," << y;
+        for (int y = 0; y < 16; ++y) EXPECT_EQ(state::TileBank[0][x * 16 + y], y == 0 ? 5 : 0) << x << "," << y;
 }
 
 TEST(TileCommands, NewWorkStartsOverWithTheStandardColours) {
     Scripted io;
     harness::start_without_running(io);
-    const Bytes standard(reinterpret_cast<uint8_t*>(colour::Palette), reinterpret_cast<uint8_t*>(colour::Palette) + 768);
-    std::memset(colour::Palette, 3, 396);  // as after a load of other colours
-    colour::set_palette(colour::Palette);
+    const Bytes standard(reinterpret_cast<uint8_t*>(state::Palette), reinterpret_cast<uint8_t*>(state::Palette) + 768);
+    std::memset(state::Palette, 3, 396);  // as after a load of other colours
+    colour::set_palette(state::Palette);
     set_up_bank(7, 6);
-    std::memset(app::TileBank[900], 1, 256);
-    std::memset(app::ClipboardTile, 8, 256);
-    app::draw_mode = app::FilledRectangle;
+    std::memset(state::TileBank[900], 1, 256);
+    std::memset(state::ClipboardTile, 8, 256);
+    state::draw_mode = state::FilledRectangle;
 
     app::new_work();
-    EXPECT_EQ(Bytes(reinterpret_cast<uint8_t*>(colour::Palette), reinterpret_cast<uint8_t*>(colour::Palette) + 768), standard);
+    EXPECT_EQ(Bytes(reinterpret_cast<uint8_t*>(state::Palette), reinterpret_cast<uint8_t*>(state::Palette) + 768), standard);
     EXPECT_EQ(io.dac_table[0][0], standard[0] >> 2);
     EXPECT_EQ(io.dac_table[131][2], standard[131 * 3 + 2] >> 2);
-    EXPECT_EQ(app::tile_count, 1);
-    EXPECT_EQ(app::current_tile, 0);
-    EXPECT_EQ(app::left_colour, 0);
-    EXPECT_EQ(app::right_colour, 131);
-    EXPECT_EQ(app::draw_mode, app::Point);
-    EXPECT_TRUE(std::all_of(&app::TileBank[0][0], &app::TileBank[0][0] + sizeof app::TileBank, [](uint8_t v) { return v == 0; }));
+    EXPECT_EQ(state::tile_count, 1);
+    EXPECT_EQ(state::current_tile, 0);
+    EXPECT_EQ(state::left_colour, 0);
+    EXPECT_EQ(state::right_colour, 131);
+    EXPECT_EQ(state::draw_mode, state::Point);
+    EXPECT_TRUE(std::all_of(&state::TileBank[0][0], &state::TileBank[0][0] + sizeof state::TileBank, [](uint8_t v) { return v == 0; }));
     app::paste_tile();
-    EXPECT_EQ(Bytes(app::TileBank[0], app::TileBank[0] + 256), Bytes(256, 0));
+    EXPECT_EQ(Bytes(state::TileBank[0], state::TileBank[0] + 256), Bytes(256, 0));
 }
 
 // A click at (x, y) as asked; the pointer is held inside 460..624 x 313..355.

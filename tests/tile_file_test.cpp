@@ -1,4 +1,4 @@
-#include "app/tile_file.h"
+#include "state/tile_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -7,26 +7,28 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "app/file_commands.h"
 #include "colour/palette.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 
-namespace app {
+namespace state {
 void PrintTo(TileFileResult r, std::ostream* os) {
     static const char* const names[] = {"Ok", "Short", "CannotOpen", "BadCount", "CannotWrite"};
     *os << names[static_cast<int>(r)];
 }
-}  // namespace app
+}  // namespace state
 
 namespace {
 
 namespace fs = std::filesystem;
-using app::TileFileResult;
+using state::TileFileResult;
 using platform::scripted::Scripted;
 using Bytes = std::vector<uint8_t>;
 
@@ -53,8 +55,8 @@ struct Snapshot {
             const auto* u = static_cast<const uint8_t*>(p);
             return Bytes(u, u + n);
         };
-        return {bytes(&app::TileFileHeader, HEADER), bytes(colour::Palette, 768),
-                bytes(app::TileBank, sizeof app::TileBank), app::current_tile};
+        return {bytes(&state::TileFileHeader, HEADER), bytes(state::Palette, 768),
+                bytes(state::TileBank, sizeof state::TileBank), state::current_tile};
     }
     bool operator==(const Snapshot&) const = default;
 };
@@ -65,15 +67,15 @@ struct TileFileTest : ::testing::Test {
     void SetUp() override {
         harness::start_without_running(io);
         for (int i = 0; i < 768; ++i)
-            reinterpret_cast<uint8_t*>(colour::Palette)[i] = static_cast<uint8_t>(255 - i);
+            reinterpret_cast<uint8_t*>(state::Palette)[i] = static_cast<uint8_t>(255 - i);
     }
     void TearDown() override { fs::current_path(cwd); }
 
     // Tiles 0 to count - 1 of the bank take the values n * 16 + pixel.
     static void mark_tiles(int count) {
-        app::tile_count = static_cast<uint16_t>(count);
+        state::tile_count = static_cast<uint16_t>(count);
         for (int n = 0; n < count; ++n)
-            for (int p = 0; p < 256; ++p) app::TileBank[n][p] = static_cast<uint8_t>(n * 16 + p);
+            for (int p = 0; p < 256; ++p) state::TileBank[n][p] = static_cast<uint8_t>(n * 16 + p);
     }
     // Typed names are upper-cased and short: the commands run in a directory
     // of their own.
@@ -97,48 +99,75 @@ TEST_F(TileFileTest, SaveWritesHeaderAndTheTilesInUse) {
         SCOPED_TRACE(count);
         mark_tiles(count);
         const std::string path = harness::temp_path("W.TIL");
-        ASSERT_EQ(app::write_tile_file(path.c_str()), TileFileResult::Ok);
+        ASSERT_EQ(state::write_tile_file(state::work, path.c_str()), TileFileResult::Ok);
         const Bytes b = harness::read_file(path);
         ASSERT_EQ(b.size(), HEADER + 256u * count);  // 694 for one tile
         EXPECT_EQ(std::string(b.begin(), b.begin() + 20), "Brickadoon 1.0 Files");
         EXPECT_EQ(Bytes(b.begin() + 20, b.begin() + 40), Bytes(20, 0));
         EXPECT_EQ(b[40] | b[41] << 8, count);
-        EXPECT_EQ(0, std::memcmp(b.data() + 42, colour::Palette, 396));
-        EXPECT_EQ(0, std::memcmp(b.data() + HEADER, app::TileBank, 256u * count));
+        EXPECT_EQ(0, std::memcmp(b.data() + 42, state::Palette, 396));
+        EXPECT_EQ(0, std::memcmp(b.data() + HEADER, state::TileBank, 256u * count));
     }
 }
 
 TEST_F(TileFileTest, LoadThenSaveGivesAnIdenticalFile) {
     mark_tiles(10);
-    app::current_tile = 5;
+    state::current_tile = 5;
     const std::string in = harness::temp_path("IN.TIL"), out = harness::temp_path("OUT.TIL");
     const Bytes original = tile_file(3, 3, 40);
     harness::write_file(in, original);
-    const Bytes interface_colours(reinterpret_cast<uint8_t*>(colour::Palette) + 396,
-                                  reinterpret_cast<uint8_t*>(colour::Palette) + 768);
+    const Bytes interface_colours(reinterpret_cast<uint8_t*>(state::Palette) + 396,
+                                  reinterpret_cast<uint8_t*>(state::Palette) + 768);
 
-    ASSERT_EQ(app::read_tile_file(in.c_str()), TileFileResult::Ok);
-    EXPECT_EQ(app::tile_count, 3);
-    EXPECT_EQ(app::current_tile, 0);
-    EXPECT_EQ(0, std::memcmp(colour::Palette, original.data() + 42, 396));
-    EXPECT_EQ(0, std::memcmp(reinterpret_cast<uint8_t*>(colour::Palette) + 396,
+    ASSERT_EQ(state::read_tile_file(state::work, in.c_str()), TileFileResult::Ok);
+    EXPECT_EQ(state::tile_count, 3);
+    EXPECT_EQ(state::current_tile, 5);  // the load command makes tile 0 current, not the reader
+    EXPECT_EQ(0, std::memcmp(state::Palette, original.data() + 42, 396));
+    EXPECT_EQ(0, std::memcmp(reinterpret_cast<uint8_t*>(state::Palette) + 396,
                              interface_colours.data(), 372));
     // Tiles from the count on are not part of the work and keep their pixels.
-    for (int n = 3; n < 10; ++n) EXPECT_EQ(app::TileBank[n][7], n * 16 + 7) << n;
+    for (int n = 3; n < 10; ++n) EXPECT_EQ(state::TileBank[n][7], n * 16 + 7) << n;
 
-    ASSERT_EQ(app::write_tile_file(out.c_str()), TileFileResult::Ok);
+    ASSERT_EQ(state::write_tile_file(state::work, out.c_str()), TileFileResult::Ok);
     EXPECT_EQ(harness::read_file(out), original);  // bytes 21 to 39 included
+}
+
+// tilekit and the fuzzers read and write Works of their own: the reader and
+// the writer touch the Work they are given and nothing of the editor's.
+TEST_F(TileFileTest, ReadAndWriteOnlyTheWorkGiven) {
+    mark_tiles(2);
+    const state::Work editor_before = state::work;
+    const std::string in = harness::temp_path("IN.TIL"), out = harness::temp_path("OUT.TIL");
+    const Bytes original = tile_file(3, 3, 9);
+    harness::write_file(in, original);
+
+    auto other = std::make_unique<state::Work>();
+    other->palette[200] = {1, 2, 3};
+    ASSERT_EQ(state::read_tile_file(*other, in.c_str()), TileFileResult::Ok);
+    EXPECT_EQ(other->header.tile_count, 3);
+    EXPECT_EQ(0, std::memcmp(&other->header, original.data(), HEADER));
+    EXPECT_EQ(0, std::memcmp(other->palette, original.data() + 42, 396));
+    EXPECT_EQ(0, std::memcmp(other->tiles, original.data() + HEADER, 3 * 256));
+    EXPECT_TRUE(other->palette[200] == (state::Rgb{1, 2, 3}));  // entries 132 to 255 stay
+
+    other->palette[7] = {70, 71, 72};  // a save takes the colours from the palette
+    ASSERT_EQ(state::write_tile_file(*other, out.c_str()), TileFileResult::Ok);
+    const Bytes written = harness::read_file(out);
+    ASSERT_EQ(written.size(), original.size());
+    EXPECT_EQ(Bytes(written.begin() + 42 + 21, written.begin() + 42 + 24), (Bytes{70, 71, 72}));
+    EXPECT_EQ(Bytes(written.begin() + HEADER, written.end()), Bytes(original.begin() + HEADER, original.end()));
+    EXPECT_TRUE(state::work == editor_before);
 }
 
 TEST_F(TileFileTest, CountOutsideOneToCapacityIsRefusedAndChangesNothing) {
     mark_tiles(4);
-    app::current_tile = 2;
+    state::current_tile = 2;
     for (uint16_t count : {0, 1001, 65535}) {
         SCOPED_TRACE(count);
         const std::string path = harness::temp_path("BAD.TIL");
         harness::write_file(path, tile_file(count, 2, 9));
         const Snapshot before = Snapshot::take();
-        EXPECT_EQ(app::read_tile_file(path.c_str()), TileFileResult::BadCount);
+        EXPECT_EQ(state::read_tile_file(state::work, path.c_str()), TileFileResult::BadCount);
         EXPECT_TRUE(Snapshot::take() == before);
     }
 }
@@ -150,23 +179,23 @@ TEST_F(TileFileTest, ShortFileIsReadAsFarAsItGoes) {
     Bytes b = tile_file(5, 3, 3);
     b.resize(HEADER + 2 * 256 + 128);
     harness::write_file(path, b);
-    EXPECT_EQ(app::read_tile_file(path.c_str()), TileFileResult::Short);
-    EXPECT_EQ(app::tile_count, 5);
-    EXPECT_EQ(0, std::memcmp(app::TileBank, b.data() + HEADER, 2 * 256 + 128));
-    EXPECT_EQ(app::TileBank[2][128], 2 * 16 + 128);
-    EXPECT_EQ(app::TileBank[4][0], 4 * 16);
+    EXPECT_EQ(state::read_tile_file(state::work, path.c_str()), TileFileResult::Short);
+    EXPECT_EQ(state::tile_count, 5);
+    EXPECT_EQ(0, std::memcmp(state::TileBank, b.data() + HEADER, 2 * 256 + 128));
+    EXPECT_EQ(state::TileBank[2][128], 2 * 16 + 128);
+    EXPECT_EQ(state::TileBank[4][0], 4 * 16);
 
     // A header cut at byte 100: the rest of the record, and so of the tile
     // colours copied from it, is what the record held.
-    std::memset(app::TileFileHeader.tile_colours, 0x11, 396);
+    std::memset(state::TileFileHeader.tile_colours, 0x11, 396);
     const Bytes bank = Snapshot::take().bank;
     b.resize(100);
     harness::write_file(path, b);
-    EXPECT_EQ(app::read_tile_file(path.c_str()), TileFileResult::Short);
-    EXPECT_EQ(0, std::memcmp(colour::Palette, b.data() + 42, 58));
-    EXPECT_EQ(reinterpret_cast<uint8_t*>(colour::Palette)[58], 0x11);
-    EXPECT_EQ(reinterpret_cast<uint8_t*>(colour::Palette)[395], 0x11);
-    EXPECT_EQ(app::tile_count, 5);
+    EXPECT_EQ(state::read_tile_file(state::work, path.c_str()), TileFileResult::Short);
+    EXPECT_EQ(0, std::memcmp(state::Palette, b.data() + 42, 58));
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(state::Palette)[58], 0x11);
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(state::Palette)[395], 0x11);
+    EXPECT_EQ(state::tile_count, 5);
     EXPECT_TRUE(Snapshot::take().bank == bank);
 }
 
@@ -177,7 +206,7 @@ TEST_F(TileFileTest, WhatCannotBeOpenedChangesNothing) {
     for (const std::string& name : {dir, dir + "/MISSING", std::string()}) {
         SCOPED_TRACE(name);
         const Snapshot before = Snapshot::take();
-        EXPECT_EQ(app::read_tile_file(name.c_str()), TileFileResult::CannotOpen);
+        EXPECT_EQ(state::read_tile_file(state::work, name.c_str()), TileFileResult::CannotOpen);
         EXPECT_TRUE(Snapshot::take() == before);
     }
 }
@@ -190,14 +219,14 @@ TEST_F(TileFileTest, FailedSaveLeavesTheOldFileByteForByte) {
         const std::string file = harness::temp_path("PLAIN");
         harness::write_file(file, {1, 2, 3});
         const std::string name = file + "/A.TIL";
-        EXPECT_EQ(app::write_tile_file(name.c_str()), TileFileResult::CannotOpen);
+        EXPECT_EQ(state::write_tile_file(state::work, name.c_str()), TileFileResult::CannotOpen);
         EXPECT_EQ(harness::read_file(file), (Bytes{1, 2, 3}));
     }
     {
         SCOPED_TRACE("the target is a directory");
         const std::string dir = harness::temp_path("D.TIL");
         fs::create_directory(dir);
-        EXPECT_EQ(app::write_tile_file(dir.c_str()), TileFileResult::CannotOpen);
+        EXPECT_EQ(state::write_tile_file(state::work, dir.c_str()), TileFileResult::CannotOpen);
         EXPECT_TRUE(fs::is_directory(dir));
         EXPECT_TRUE(fs::is_empty(dir));
     }
@@ -211,7 +240,7 @@ TEST_F(TileFileTest, FailedSaveLeavesTheOldFileByteForByte) {
         rlimit small = saved;
         small.rlim_cur = 10000;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const TileFileResult result = app::write_tile_file(path.c_str());
+        const TileFileResult result = state::write_tile_file(state::work, path.c_str());
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
         EXPECT_EQ(result, TileFileResult::CannotWrite);
         EXPECT_EQ(harness::read_file(path), old);
@@ -234,7 +263,7 @@ TEST_F(TileFileTest, FileTheUserMayNotWriteIsNotReplaced) {
     if (root) {
         ASSERT_EQ(seteuid(65534), 0);  // root may write anything
     }
-    const TileFileResult result = app::write_tile_file(path.c_str());
+    const TileFileResult result = state::write_tile_file(state::work, path.c_str());
     if (root) {
         ASSERT_EQ(seteuid(0), 0);
     }
@@ -261,7 +290,7 @@ TEST_F(TileFileTest, ReplacedFileKeepsItsPermissionsNewOneFollowsTheUmask) {
             ASSERT_EQ(chmod(path.c_str(), static_cast<mode_t>(c.existing)), 0);
         }
         const mode_t saved = umask(c.mask);
-        const TileFileResult result = app::write_tile_file(path.c_str());
+        const TileFileResult result = state::write_tile_file(state::work, path.c_str());
         umask(saved);
         ASSERT_EQ(result, TileFileResult::Ok);
         struct stat st {};
@@ -276,7 +305,7 @@ TEST_F(TileFileTest, SaveThroughALinkReplacesTheFileItNames) {
     const std::string link = fs::path(real).parent_path() / "LINK.TIL";
     harness::write_file(real, {1});
     fs::create_symlink("REAL.TIL", link);
-    ASSERT_EQ(app::write_tile_file(link.c_str()), TileFileResult::Ok);
+    ASSERT_EQ(state::write_tile_file(state::work, link.c_str()), TileFileResult::Ok);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(harness::read_file(real).size(), 694u);
 }
@@ -289,11 +318,11 @@ TEST_F(TileFileTest, CommandsTakeTheTypedNameAndProgramTheDisplay) {
     ASSERT_EQ(harness::read_file("WORK.TIL").size(), HEADER + 512);
 
     harness::write_file("NEXT.TIL", tile_file(1, 1, 5));
-    app::current_tile = 1;
+    state::current_tile = 1;
     io.keys("next.til\r");
     app::load_tile_file();
-    EXPECT_EQ(app::tile_count, 1);
-    EXPECT_EQ(app::current_tile, 0);
+    EXPECT_EQ(state::tile_count, 1);
+    EXPECT_EQ(state::current_tile, 0);
     const Bytes b = harness::read_file("NEXT.TIL");
     for (int i = 0; i < 132; ++i) {
         EXPECT_EQ(io.dac_table[i][0], b[42 + 3 * i] >> 2) << i;
@@ -305,7 +334,7 @@ TEST_F(TileFileTest, CommandsTakeTheTypedNameAndProgramTheDisplay) {
 TEST_F(TileFileTest, EscAtThePromptLeavesWorkDisplayAndDiskAlone) {
     const std::string dir = enter_fresh_directory();
     mark_tiles(3);
-    app::current_tile = 2;
+    state::current_tile = 2;
     const Snapshot before = Snapshot::take();
     const size_t dac_writes = io.dac_writes.size();
     io.key(27);
@@ -372,10 +401,10 @@ TEST(TileFileScenario, SaveAndLoadThroughTheMenu) {
         io.step(600, 300, input::LEFT_BUTTON);
         io.keys("w.til\r");
         io.step(300, 400, 0, 3);  // off the menu: the editor screen is drawn again
-        io.then([] { app::running = 0; });
+        io.then([] { state::running = 0; });
         io.step(300, 400);
         EXPECT_EQ(harness::run_program(io), 0);
-        EXPECT_EQ(app::TileBank[0][4 * 16 + 2], 131);
+        EXPECT_EQ(state::TileBank[0][4 * 16 + 2], 131);
         EXPECT_EQ(io.shown_frame[100 * 640 + 150], 131);  // the canvas cell on screen
     }
     fs::current_path(cwd);

@@ -15,10 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
 #include "colour/allocate.h"
 #include "colour/palette.h"
-#include "platform/scripted/scripted.h"
+#include "state/state.h"
 #include "support/harness.h"
 
 namespace {
@@ -71,7 +70,7 @@ Bytes make_work(int tiles, uint32_t seed, int colours_below = 132) {
     return w;
 }
 
-colour::Rgb work_colour(const Bytes& w, int i) { return {w[42 + 3 * i], w[43 + 3 * i], w[44 + 3 * i]}; }
+state::Rgb work_colour(const Bytes& w, int i) { return {w[42 + 3 * i], w[43 + 3 * i], w[44 + 3 * i]}; }
 uint8_t work_pixel(const Bytes& w, int tile, int x, int y) { return w[438 + 256 * tile + x * 16 + y]; }
 
 struct Image {
@@ -223,45 +222,43 @@ TEST(TilekitExport, TiledTilesetPointsAtTheSheetFromItsOwnDirectory) {
 
 struct Allocation {
     std::vector<Bytes> tiles;
-    colour::Rgb colours[132];
+    state::Rgb colours[132];
 };
 
 // What the editor's picture import makes of the pieces, one into each tile.
-Allocation allocate_directly(const std::vector<std::vector<colour::Rgb>>& pieces, const colour::Rgb* start) {
-    platform::scripted::Scripted io;
-    platform::install(io.devices());
-    app::reset_state();
-    std::memcpy(colour::Palette, start, sizeof(colour::Rgb) * 132);
+Allocation allocate_directly(const std::vector<std::vector<state::Rgb>>& pieces, const state::Rgb* start) {
+    state::reset_state();
+    std::memcpy(state::Palette, start, sizeof(state::Rgb) * 132);
     for (size_t t = 0; t < pieces.size(); ++t) {
-        app::tile_count = uint16_t(t + 1);
-        app::current_tile = uint16_t(t);
-        std::memcpy(app::import_rgb, pieces[t].data(), sizeof app::import_rgb);
-        colour::import_piece_to_tile();
+        state::tile_count = uint16_t(t + 1);
+        state::current_tile = uint16_t(t);
+        std::memcpy(state::import_rgb, pieces[t].data(), sizeof state::import_rgb);
+        colour::import_piece_to_tile(state::work, state::current_tile, state::import_rgb, state::colour_free);
     }
     Allocation a;
-    for (size_t t = 0; t < pieces.size(); ++t) a.tiles.emplace_back(app::TileBank[t], app::TileBank[t] + 256);
-    std::memcpy(a.colours, colour::Palette, sizeof a.colours);
+    for (size_t t = 0; t < pieces.size(); ++t) a.tiles.emplace_back(state::TileBank[t], state::TileBank[t] + 256);
+    std::memcpy(a.colours, state::Palette, sizeof a.colours);
     return a;
 }
 
 struct TrueColourSheet {
     uint32_t columns, rows;
     Bytes rgba;
-    std::vector<std::vector<colour::Rgb>> pieces;  // in tile order, column by column
+    std::vector<std::vector<state::Rgb>> pieces;  // in tile order, column by column
 };
 
 // Pieces mixing colours of the start palette (exact matches), colours that
 // share red and green with one of them, and many new colours: more than the
 // free entries, so the nearest colours are taken too.
-TrueColourSheet make_true_colour_sheet(uint32_t columns, uint32_t rows, const colour::Rgb* start) {
+TrueColourSheet make_true_colour_sheet(uint32_t columns, uint32_t rows, const state::Rgb* start) {
     TrueColourSheet s{columns, rows, Bytes(size_t(columns) * rows * 256 * 4), {}};
     uint32_t seed = 99;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
     for (uint32_t t = 0; t < columns * rows; ++t) {
-        std::vector<colour::Rgb> piece(256);
+        std::vector<state::Rgb> piece(256);
         for (int x = 0; x < 16; ++x)
             for (int y = 0; y < 16; ++y) {
-                colour::Rgb v;
+                state::Rgb v;
                 const uint32_t kind = next() % 4;
                 if (kind == 0) v = start[1 + next() % 131];
                 else if (kind == 1) v = start[1 + next() % 131], v.blue = uint8_t(v.blue + 1 + next() % 3);
@@ -281,7 +278,7 @@ class TrueColour : public ::testing::TestWithParam<bool> {};
 TEST_P(TrueColour, ImportTakesEachPieceThroughTheEditorsAllocation) {
     const bool palette_from = GetParam();
     const std::string dir = fresh_dir();
-    colour::Rgb start[132];
+    state::Rgb start[132];
     if (palette_from) {
         const Bytes other = make_work(2, 5);
         harness::write_file(dir + "/other.til", other);
@@ -302,7 +299,7 @@ TEST_P(TrueColour, ImportTakesEachPieceThroughTheEditorsAllocation) {
     long approximated = 0;
     for (size_t t = 0; t < sheet.pieces.size(); ++t)
         for (int p = 0; p < 256; ++p) {
-            const colour::Rgb got = expected.colours[expected.tiles[t][p]], wanted = sheet.pieces[t][p];
+            const state::Rgb got = expected.colours[expected.tiles[t][p]], wanted = sheet.pieces[t][p];
             approximated += got.red != wanted.red || got.green != wanted.green || got.blue != wanted.blue;
         }
     ASSERT_GT(approximated, 0) << "the sheet should need nearest colours too";
@@ -312,7 +309,7 @@ TEST_P(TrueColour, ImportTakesEachPieceThroughTheEditorsAllocation) {
     ASSERT_EQ(work.size(), 438u + 6 * 256);
     EXPECT_EQ(work[40] | work[41] << 8, 6);
     for (int i = 0; i < 132; ++i) {
-        const colour::Rgb got = work_colour(work, i);
+        const state::Rgb got = work_colour(work, i);
         EXPECT_TRUE(got.red == expected.colours[i].red && got.green == expected.colours[i].green &&
                     got.blue == expected.colours[i].blue)
             << "entry " << i;
@@ -327,9 +324,9 @@ INSTANTIATE_TEST_SUITE_P(Tilekit, TrueColour, ::testing::Bool(),
 TEST(TilekitImport, TransparentPixelsBecomeIndexZeroAndTrailingEmptyCellsAreNoTiles) {
     const std::string dir = fresh_dir();
     // Three cells: A and B on a transparent ground, A alone, nothing at all.
-    const colour::Rgb a{1, 2, 3}, b{201, 202, 203};
+    const state::Rgb a{1, 2, 3}, b{201, 202, 203};
     Bytes rgba(48 * 16 * 4, 0);
-    auto put = [&](uint32_t x, uint32_t y, colour::Rgb v) {
+    auto put = [&](uint32_t x, uint32_t y, state::Rgb v) {
         const size_t at = (y * 48 + x) * 4;
         rgba[at] = v.red, rgba[at + 1] = v.green, rgba[at + 2] = v.blue, rgba[at + 3] = 255;
     };
@@ -521,10 +518,10 @@ TEST(TilekitInfo, CountSignatureColoursAndHighPixels) {
 // ---------------------------------------------------------------- palettes
 
 // A reader of each format written for the test, by the formats' own rules.
-std::vector<colour::Rgb> parse_palette_file(const std::string& path) {
+std::vector<state::Rgb> parse_palette_file(const std::string& path) {
     const std::string ext = fs::path(path).extension().string();
     const std::string text = slurp(path);
-    std::vector<colour::Rgb> out;
+    std::vector<state::Rgb> out;
     if (ext == ".act") {
         EXPECT_EQ(text.size(), 772u);
         const int count = uint8_t(text[768]) << 8 | uint8_t(text[769]);
@@ -587,7 +584,7 @@ TEST_P(PaletteFormats, WriteTheTileColoursAndApplyThemBack) {
     const auto colours = parse_palette_file(dir + "/" + out);
     ASSERT_EQ(colours.size(), 132u);
     for (int i = 0; i < 132; ++i) {
-        const colour::Rgb want = work_colour(source, i);
+        const state::Rgb want = work_colour(source, i);
         EXPECT_TRUE(colours[i].red == want.red && colours[i].green == want.green && colours[i].blue == want.blue) << i;
     }
 

@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
-#include "app/state.h"
+#include "state/state.h"
 #include "tilekit/files.h"
 #include "tilekit/layout.h"
 #include "tilekit/palette_files.h"
@@ -17,6 +18,10 @@
 namespace tilekit {
 
 namespace {
+
+// Each command holds the work it reads or writes: the editor's own state is
+// not used. 257 KB each, on the heap.
+std::unique_ptr<state::Work> fresh_work() { return std::make_unique<state::Work>(); }
 
 constexpr const char* USAGE =
     "usage: tilekit info WORK\n"
@@ -143,39 +148,40 @@ int info(const Arguments& a) {
     reject(a.palette_from.has_value(), "--palette-from", "info");
     reject(a.apply.has_value(), "--apply", "info");
     const std::string& work = a.operands[0];
-    app::reset_state();
-    load_work(work);
+    const auto held = fresh_work();
+    const state::Work& w = *held;
+    load_work(*held, work);
 
     std::string signature;
-    for (int i = 0; i < app::SIGNATURE_SIZE && app::TileFileHeader.signature[i]; ++i) {
-        const unsigned char c = static_cast<unsigned char>(app::TileFileHeader.signature[i]);
+    for (int i = 0; i < state::SIGNATURE_SIZE && w.header.signature[i]; ++i) {
+        const unsigned char c = static_cast<unsigned char>(w.header.signature[i]);
         char escaped[8];
         if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') escaped[0] = char(c), escaped[1] = 0;
         else std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
         signature += escaped;
     }
-    bool used[app::TILE_COLOUR_COUNT] = {};
+    bool used[state::TILE_COLOUR_COUNT] = {};
     long high = 0;
-    for (int t = 0; t < app::tile_count; ++t)
-        for (int p = 0; p < app::TILE_SIZE; ++p) {
-            const uint8_t index = app::TileBank[t][p];
-            if (index < app::TILE_COLOUR_COUNT) used[index] = true;
+    for (int t = 0; t < w.header.tile_count; ++t)
+        for (int p = 0; p < state::TILE_SIZE; ++p) {
+            const uint8_t index = w.tiles[t][p];
+            if (index < state::TILE_COLOUR_COUNT) used[index] = true;
             else ++high;
         }
     std::vector<int> in_use, unused;
-    for (int i = 0; i < app::TILE_COLOUR_COUNT; ++i) (used[i] ? in_use : unused).push_back(i);
+    for (int i = 0; i < state::TILE_COLOUR_COUNT; ++i) (used[i] ? in_use : unused).push_back(i);
 
     std::printf("%s\n", work.c_str());
-    std::printf("tiles: %d\n", app::tile_count);
+    std::printf("tiles: %d\n", w.header.tile_count);
     std::printf("signature: \"%s\"\n", signature.c_str());
     std::printf("colours used (%zu):%s\n", in_use.size(), index_ranges(in_use).c_str());
     std::printf("colours unused (%zu):%s\n", unused.size(), index_ranges(unused).c_str());
     std::printf("pixels of index 132 or more: %ld\n", high);
-    for (int t = 0; t < app::tile_count && high > 0; ++t)
+    for (int t = 0; t < w.header.tile_count && high > 0; ++t)
         for (int x = 0; x < 16; ++x)
             for (int y = 0; y < 16; ++y) {
-                const uint8_t index = app::TileBank[t][x * 16 + y];
-                if (index >= app::TILE_COLOUR_COUNT) std::printf("  tile %d (%d, %d): %d\n", t, x, y, index);
+                const uint8_t index = w.tiles[t][x * 16 + y];
+                if (index >= state::TILE_COLOUR_COUNT) std::printf("  tile %d (%d, %d): %d\n", t, x, y, index);
             }
     return 0;
 }
@@ -227,25 +233,26 @@ int export_sheet(const Arguments& a) {
     const std::string& sheet = a.operands[1];
     if (a.tsx && same_path(*a.tsx, sheet)) usage_error("the sheet and the tileset must be different files");
 
-    app::reset_state();
-    colour::Rgb standard[colour::PALETTE_SIZE];
+    const auto held = fresh_work();
+    const state::Work& w = *held;
+    state::Rgb standard[state::PALETTE_SIZE];
     Inputs inputs;
     inputs.add(work);
     inputs.add(load_standard_palette(standard));
     inputs.check_output(sheet);
     if (a.tsx) inputs.check_output(*a.tsx);
-    load_work(work);
+    load_work(*held, work);
 
-    colour::Rgb palette[colour::PALETTE_SIZE];
+    state::Rgb palette[state::PALETTE_SIZE];
     std::memcpy(palette, standard, sizeof palette);
-    std::memcpy(palette, colour::Palette, sizeof(colour::Rgb) * app::TILE_COLOUR_COUNT);
-    const int tiles = app::tile_count;
+    std::memcpy(palette, w.palette, sizeof(state::Rgb) * state::TILE_COLOUR_COUNT);
+    const int tiles = w.header.tile_count;
     const Grid grid = export_grid(tiles, a.layout);
     std::vector<uint8_t> pixels(size_t(grid.width) * grid.height, 0);
     for (int t = 0; t < tiles; ++t) {
         const uint32_t x0 = cell_x(grid, a.layout, t), y0 = cell_y(grid, a.layout, t);
         for (int x = 0; x < CELL; ++x)
-            for (int y = 0; y < CELL; ++y) pixels[size_t(y0 + y) * grid.width + x0 + x] = app::TileBank[t][x * CELL + y];
+            for (int y = 0; y < CELL; ++y) pixels[size_t(y0 + y) * grid.width + x0 + x] = w.tiles[t][x * CELL + y];
     }
     PendingOutput png(sheet, encode_indexed_png(grid.width, grid.height, pixels, palette, tiles));
     std::optional<PendingOutput> tsx;
@@ -265,24 +272,24 @@ int import_sheet_command(const Arguments& a) {
     Inputs inputs;
     inputs.add(sheet_path);
     if (a.palette_from) inputs.add(*a.palette_from);
-    colour::Rgb start[colour::PALETTE_SIZE];
+    state::Rgb start[state::PALETTE_SIZE];
     if (!a.palette_from) inputs.add(load_standard_palette(start));
     inputs.check_output(work);
 
     if (a.palette_from) {
-        app::reset_state();
-        load_work(*a.palette_from);
-        std::memcpy(start, colour::Palette, sizeof start);
+        const auto other = fresh_work();
+        load_work(*other, *a.palette_from);
+        std::memcpy(start, other->palette, sizeof start);
     }
     const std::vector<uint8_t> bytes = read_whole_file(sheet_path, 256u << 20);
     const Layout layout = a.layout;
     const Sheet sheet = decode_png(bytes.data(), bytes.size(), sheet_path, [&](uint32_t width, uint32_t height) {
         sheet_grid(width, height, layout);
     });
-    app::reset_state();
-    std::memcpy(colour::Palette, start, sizeof start);
-    const SheetImport result = import_sheet(sheet, layout, app::TILE_CAPACITY);
-    save_work(work);
+    const auto held = fresh_work();
+    std::memcpy(held->palette, start, sizeof start);
+    const SheetImport result = import_sheet(*held, sheet, layout, state::TILE_CAPACITY);
+    save_work(*held, work);
     std::printf("%s: %d tile%s, %s", work.c_str(), result.tiles, result.tiles == 1 ? "" : "s",
                 result.kept_indices ? "indices and colours kept" : "colours allocated as the editor imports them");
     if (result.approximated > 0)
@@ -297,7 +304,7 @@ int palette_command(const Arguments& a) {
     reject(a.layout_given, "--columns/--spacing/--margin", "palette");
     reject(a.tsx.has_value(), "--tsx", "palette");
     reject(a.palette_from.has_value(), "--palette-from", "palette");
-    app::reset_state();
+    const auto held = fresh_work();
     if (!a.apply) {
         const std::string& work = a.operands[0];
         const std::string& out = a.operands[1];
@@ -305,8 +312,8 @@ int palette_command(const Arguments& a) {
         Inputs inputs;
         inputs.add(work);
         inputs.check_output(out);
-        load_work(work);
-        write_file_replacing(out, write_palette(format, colour::Palette, app::TILE_COLOUR_COUNT, plain_name(work)));
+        load_work(*held, work);
+        write_file_replacing(out, write_palette(format, held->palette, state::TILE_COLOUR_COUNT, plain_name(work)));
         return 0;
     }
     const std::string& palette_file = *a.apply;
@@ -319,11 +326,11 @@ int palette_command(const Arguments& a) {
     palette_input.check_output(work);
     const auto colours = read_palette(format, read_whole_file(palette_file, 1u << 20), palette_file);
     if (colours.empty()) refuse(palette_file + ": holds no colours");
-    if (colours.size() > size_t(app::TILE_COLOUR_COUNT))
+    if (colours.size() > size_t(state::TILE_COLOUR_COUNT))
         refuse(palette_file + ": holds " + std::to_string(colours.size()) + " colours; a work has 132 tile colours");
-    load_work(work);
-    std::memcpy(colour::Palette, colours.data(), colours.size() * sizeof(colour::Rgb));
-    save_work(work);
+    load_work(*held, work);
+    std::memcpy(held->palette, colours.data(), colours.size() * sizeof(state::Rgb));
+    save_work(*held, work);
     return 0;
 }
 

@@ -1,6 +1,5 @@
-// The tilekit commands over the editor's state. Each returns its exit status
-// or throws a Refusal; a DAC device must be installed (the colour allocation
-// programs it).
+// The tilekit commands. Each works on a Work of its own and needs no device;
+// it returns its exit status or throws a Refusal.
 #pragma once
 
 #include <string>
@@ -9,9 +8,6 @@
 namespace tilekit {
 
 int run_command_line(const std::vector<std::string>& args);
+const char* usage_text();
 
 }  // namespace tilekit
-
-namespace tilekit {
-const char* usage_text();
-}

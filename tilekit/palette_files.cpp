@@ -48,7 +48,7 @@ bool blank(const std::string& s) {
 
 // Reads up to three components 0 to 255 separated by white space from the
 // start of `s`; `rest` is what follows the third. False on anything else.
-bool components(const std::string& s, colour::Rgb& rgb, size_t& rest) {
+bool components(const std::string& s, state::Rgb& rgb, size_t& rest) {
     size_t at = 0;
     int values[3];
     for (int& v : values) {
@@ -73,21 +73,21 @@ bool components(const std::string& s, colour::Rgb& rgb, size_t& rest) {
     refuse(name + ": line " + std::to_string(line + 1) + ": " + what);
 }
 
-void keep(std::vector<colour::Rgb>& entries, const colour::Rgb& rgb, const std::string& name) {
+void keep(std::vector<state::Rgb>& entries, const state::Rgb& rgb, const std::string& name) {
     if (entries.size() >= MAX_ENTRIES) refuse(name + ": more than " + std::to_string(MAX_ENTRIES) + " colours");
     entries.push_back(rgb);
 }
 
-std::vector<colour::Rgb> read_gpl(const std::vector<uint8_t>& bytes, const std::string& name) {
+std::vector<state::Rgb> read_gpl(const std::vector<uint8_t>& bytes, const std::string& name) {
     const auto lines = split_lines(bytes);
     if (lines.empty() || lines[0].rfind("GIMP Palette", 0) != 0 || !blank(lines[0].substr(12)))
         refuse(name + ": not a GIMP palette (the first line is not \"GIMP Palette\")");
-    std::vector<colour::Rgb> entries;
+    std::vector<state::Rgb> entries;
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (blank(line) || line[0] == '#' || line.rfind("Name:", 0) == 0 || line.rfind("Columns:", 0) == 0)
             continue;
-        colour::Rgb rgb;
+        state::Rgb rgb;
         size_t rest;
         if (!components(line, rgb, rest)) bad_line(name, i, "expected \"R G B name\" with values 0 to 255");
         keep(entries, rgb, name);
@@ -95,7 +95,7 @@ std::vector<colour::Rgb> read_gpl(const std::vector<uint8_t>& bytes, const std::
     return entries;
 }
 
-std::vector<colour::Rgb> read_jasc(const std::vector<uint8_t>& bytes, const std::string& name) {
+std::vector<state::Rgb> read_jasc(const std::vector<uint8_t>& bytes, const std::string& name) {
     const auto lines = split_lines(bytes);
     if (lines.size() < 3 || lines[0] != "JASC-PAL" || lines[1] != "0100")
         refuse(name + ": not a JASC palette (it does not begin with JASC-PAL and 0100)");
@@ -106,10 +106,10 @@ std::vector<colour::Rgb> read_jasc(const std::vector<uint8_t>& bytes, const std:
         if (!std::isdigit(static_cast<unsigned char>(c))) bad_line(name, 2, "expected the number of colours");
         count = count * 10 + size_t(c - '0');
     }
-    std::vector<colour::Rgb> entries;
+    std::vector<state::Rgb> entries;
     size_t i = 3;
     for (; i < lines.size() && entries.size() < count; ++i) {
-        colour::Rgb rgb;
+        state::Rgb rgb;
         size_t rest;
         if (!components(lines[i], rgb, rest) || !blank(lines[i].substr(rest)))
             bad_line(name, i, "expected \"R G B\" with values 0 to 255");
@@ -130,9 +130,9 @@ int hex_digit(char c) {
     return -1;
 }
 
-std::vector<colour::Rgb> read_hex(const std::vector<uint8_t>& bytes, const std::string& name) {
+std::vector<state::Rgb> read_hex(const std::vector<uint8_t>& bytes, const std::string& name) {
     const auto lines = split_lines(bytes);
-    std::vector<colour::Rgb> entries;
+    std::vector<state::Rgb> entries;
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string line = lines[i];
         while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
@@ -152,7 +152,7 @@ std::vector<colour::Rgb> read_hex(const std::vector<uint8_t>& bytes, const std::
     return entries;
 }
 
-std::vector<colour::Rgb> read_act(const std::vector<uint8_t>& bytes, const std::string& name) {
+std::vector<state::Rgb> read_act(const std::vector<uint8_t>& bytes, const std::string& name) {
     if (bytes.size() != 768 && bytes.size() != 772)
         refuse(name + ": not an Adobe colour table (" + std::to_string(bytes.size()) + " bytes, not 768 or 772)");
     size_t count = 256;
@@ -161,7 +161,7 @@ std::vector<colour::Rgb> read_act(const std::vector<uint8_t>& bytes, const std::
         if (count < 1 || count > 256)
             refuse(name + ": the colour table counts " + std::to_string(count) + " colours (1 to 256)");
     }
-    std::vector<colour::Rgb> entries;
+    std::vector<state::Rgb> entries;
     for (size_t i = 0; i < count; ++i) entries.push_back({bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]});
     return entries;
 }
@@ -179,7 +179,7 @@ PaletteFormat palette_format(const std::string& path) {
     usage_error(path + ": unknown palette format; the name must end in .gpl, .pal, .hex or .act");
 }
 
-std::vector<uint8_t> write_palette(PaletteFormat format, const colour::Rgb* colours, int count,
+std::vector<uint8_t> write_palette(PaletteFormat format, const state::Rgb* colours, int count,
                                    const std::string& name) {
     std::vector<uint8_t> out;
     char line[64];
@@ -221,7 +221,7 @@ std::vector<uint8_t> write_palette(PaletteFormat format, const colour::Rgb* colo
     return out;
 }
 
-std::vector<colour::Rgb> read_palette(PaletteFormat format, const std::vector<uint8_t>& bytes,
+std::vector<state::Rgb> read_palette(PaletteFormat format, const std::vector<uint8_t>& bytes,
                                       const std::string& name) {
     switch (format) {
         case PaletteFormat::Gpl: return read_gpl(bytes, name);

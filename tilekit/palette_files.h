@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "colour/palette.h"
+#include "state/state.h"
 
 namespace tilekit {
 
@@ -15,11 +15,11 @@ enum class PaletteFormat { Gpl, Jasc, Hex, Act };
 // By the file's extension, in any case; a wrong usage for any other.
 PaletteFormat palette_format(const std::string& path);
 
-std::vector<uint8_t> write_palette(PaletteFormat format, const colour::Rgb* colours, int count,
+std::vector<uint8_t> write_palette(PaletteFormat format, const state::Rgb* colours, int count,
                                    const std::string& name);
 // Every entry the file holds, in order; refuses a file that breaks its
 // format's rules, with `name` and the line in the message.
-std::vector<colour::Rgb> read_palette(PaletteFormat format, const std::vector<uint8_t>& bytes,
+std::vector<state::Rgb> read_palette(PaletteFormat format, const std::vector<uint8_t>& bytes,
                                       const std::string& name);
 
 }  // namespace tilekit

@@ -199,7 +199,7 @@ bool write_all(png_structp png, png_infop info, uint32_t width, uint32_t height,
 }  // namespace
 
 std::vector<uint8_t> encode_indexed_png(uint32_t width, uint32_t height, const std::vector<uint8_t>& indices,
-                                        const colour::Rgb* palette, int tile_count) {
+                                        const state::Rgb* palette, int tile_count) {
     std::vector<uint8_t> out;
     ReadSource errors{nullptr, 0, 0, {}};
     WriteGuard guard;

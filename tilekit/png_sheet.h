@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "colour/palette.h"
+#include "state/state.h"
 
 namespace tilekit {
 
@@ -25,7 +25,7 @@ struct Sheet {
     // (255 for entries tRNS does not cover). Otherwise 8-bit RGBA.
     bool indexed = false;
     std::vector<uint8_t> indices;
-    std::vector<colour::Rgb> plte;
+    std::vector<state::Rgb> plte;
     std::vector<uint8_t> plte_alpha;
     std::vector<uint8_t> rgba;
     long tile_count_note = -1;  // the TILE_COUNT_KEY text, -1 when absent or not a number
@@ -43,6 +43,6 @@ Sheet decode_png(const uint8_t* data, size_t size, const std::string& name, cons
 
 // An 8-bit indexed PNG with a 256-entry PLTE and the tile count text.
 std::vector<uint8_t> encode_indexed_png(uint32_t width, uint32_t height, const std::vector<uint8_t>& indices,
-                                        const colour::Rgb* palette, int tile_count);
+                                        const state::Rgb* palette, int tile_count);
 
 }  // namespace tilekit

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/state.h"
 #include "colour/allocate.h"
+#include "state/state.h"
 #include "tilekit/refusal.h"
 
 namespace tilekit {
@@ -17,37 +17,36 @@ bool cell_transparent(const Sheet& sheet, uint32_t x0, uint32_t y0) {
     return true;
 }
 
-colour::Rgb rgb_at(const Sheet& sheet, uint32_t x, uint32_t y) {
+state::Rgb rgb_at(const Sheet& sheet, uint32_t x, uint32_t y) {
     const size_t at = size_t(y) * sheet.width + x;
     if (sheet.indexed) return sheet.plte[sheet.indices[at]];
     return {sheet.rgba[at * 4], sheet.rgba[at * 4 + 1], sheet.rgba[at * 4 + 2]};
 }
 
 // Returns how many opaque pixels did not get their own colour.
-long take_piece(const Sheet& sheet, uint32_t x0, uint32_t y0, int tile) {
-    bool clear[app::TILE_SIZE];
+long take_piece(state::Work& w, const Sheet& sheet, uint32_t x0, uint32_t y0, int tile) {
+    state::Rgb piece[state::TILE_SIZE];
+    uint8_t colour_free[state::TILE_COLOUR_COUNT];
+    bool clear[state::TILE_SIZE];
     int first_opaque = -1;
     for (int x = 0; x < CELL; ++x)
         for (int y = 0; y < CELL; ++y) {
             const int at = x * CELL + y;
             clear[at] = sheet.transparent(x0 + x, y0 + y);
-            app::import_rgb[at] = rgb_at(sheet, x0 + x, y0 + y);
+            piece[at] = rgb_at(sheet, x0 + x, y0 + y);
             if (!clear[at] && first_opaque < 0) first_opaque = at;
         }
-    app::tile_count = uint16_t(tile + 1);
-    app::current_tile = uint16_t(tile);
+    w.header.tile_count = uint16_t(tile + 1);
     if (first_opaque < 0) return 0;  // the tile stays all index 0
     // A transparent pixel stands in as a copy of an opaque one, so that it
     // settles where that one does and claims no entry of its own.
-    for (int at = 0; at < app::TILE_SIZE; ++at)
-        if (clear[at]) app::import_rgb[at] = app::import_rgb[first_opaque];
-    colour::import_piece_to_tile();
+    for (int at = 0; at < state::TILE_SIZE; ++at)
+        if (clear[at]) piece[at] = piece[first_opaque];
+    colour::import_piece_to_tile(w, tile, piece, colour_free);
     long approximated = 0;
-    for (int at = 0; at < app::TILE_SIZE; ++at) {
-        const colour::Rgb& got = colour::Palette[app::TileBank[tile][at]];
-        const colour::Rgb& wanted = app::import_rgb[at];
-        if (clear[at]) app::TileBank[tile][at] = 0;
-        else if (got.red != wanted.red || got.green != wanted.green || got.blue != wanted.blue) ++approximated;
+    for (int at = 0; at < state::TILE_SIZE; ++at) {
+        if (clear[at]) w.tiles[tile][at] = 0;
+        else if (w.palette[w.tiles[tile][at]] != piece[at]) ++approximated;
     }
     return approximated;
 }
@@ -69,7 +68,7 @@ int sheet_tile_count(const Sheet& sheet, const Grid& grid, const Layout& layout)
     return count;
 }
 
-SheetImport import_sheet(const Sheet& sheet, const Layout& layout, int max_tiles) {
+SheetImport import_sheet(state::Work& w, const Sheet& sheet, const Layout& layout, int max_tiles) {
     const Grid grid = sheet_grid(sheet.width, sheet.height, layout);
     const int tiles = sheet_tile_count(sheet, grid, layout);
     if (tiles > max_tiles)
@@ -89,26 +88,25 @@ SheetImport import_sheet(const Sheet& sheet, const Layout& layout, int max_tiles
                         refuse("tile " + std::to_string(t) + " has a pixel of index " + std::to_string(index) +
                                ", beyond the sheet's palette of " + std::to_string(sheet.plte.size()) +
                                " colours");
-                    if (index >= app::TILE_COLOUR_COUNT) result.kept_indices = false;
+                    if (index >= state::TILE_COLOUR_COUNT) result.kept_indices = false;
                 }
         }
     }
 
     if (result.kept_indices) {
-        for (size_t i = 0; i < sheet.plte.size() && i < size_t(app::TILE_COLOUR_COUNT); ++i)
-            colour::Palette[i] = sheet.plte[i];
+        for (size_t i = 0; i < sheet.plte.size() && i < size_t(state::TILE_COLOUR_COUNT); ++i)
+            w.palette[i] = sheet.plte[i];
         for (int t = 0; t < tiles; ++t) {
             const uint32_t x0 = cell_x(grid, layout, t), y0 = cell_y(grid, layout, t);
             for (int x = 0; x < CELL; ++x)
                 for (int y = 0; y < CELL; ++y)
-                    app::TileBank[t][x * CELL + y] = sheet.indices[size_t(y0 + y) * sheet.width + x0 + x];
+                    w.tiles[t][x * CELL + y] = sheet.indices[size_t(y0 + y) * sheet.width + x0 + x];
         }
-        app::tile_count = uint16_t(tiles);
+        w.header.tile_count = uint16_t(tiles);
     } else {
         for (int t = 0; t < tiles; ++t)
-            result.approximated += take_piece(sheet, cell_x(grid, layout, t), cell_y(grid, layout, t), t);
+            result.approximated += take_piece(w, sheet, cell_x(grid, layout, t), cell_y(grid, layout, t), t);
     }
-    app::current_tile = 0;
     return result;
 }
 

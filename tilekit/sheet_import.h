@@ -1,6 +1,7 @@
-// Taking a decoded sheet into the editor's tile bank.
+// Taking a decoded sheet into the tiles of a work.
 #pragma once
 
+#include "state/state.h"
 #include "tilekit/layout.h"
 #include "tilekit/png_sheet.h"
 
@@ -16,10 +17,9 @@ struct SheetImport {
 // else every cell up to the last one that is not fully transparent.
 int sheet_tile_count(const Sheet& sheet, const Grid& grid, const Layout& layout);
 
-// Replaces the tiles of the editor state with those of the sheet, starting
-// from the tile colours already in colour::Palette. The bank must be empty
-// (app::reset_state) with its entries 0 to 131 set. More than max_tiles
-// tiles are refused.
+// Replaces the tiles of the work with those of the sheet, starting from the
+// tile colours already in its palette. The work must be fresh (all zero)
+// apart from palette entries 0 to 131. More than max_tiles tiles are refused.
 //
 // An indexed sheet whose tiles use only indices below 132 keeps its indices,
 // and its palette entries become the tile colours. Any other sheet goes piece
@@ -27,6 +27,6 @@ int sheet_tile_count(const Sheet& sheet, const Grid& grid, const Layout& layout)
 // picture import would take them one after another into tiles 0, 1, 2...
 // A fully transparent pixel becomes index 0, the work's background colour,
 // and claims no entry.
-SheetImport import_sheet(const Sheet& sheet, const Layout& layout, int max_tiles);
+SheetImport import_sheet(state::Work& w, const Sheet& sheet, const Layout& layout, int max_tiles);
 
 }  // namespace tilekit

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/state.h"
-#include "app/tile_file.h"
 #include "platform/files.h"
+#include "state/state.h"
+#include "state/tile_file.h"
 #include "tilekit/files.h"
 #include "tilekit/refusal.h"
 
@@ -17,28 +17,28 @@ namespace tilekit {
 
 // The editor's own reading and writing of the tile file; tilekit only puts
 // their results into words and refuses what the editor would half-read.
-void load_work(const std::string& path) {
-    switch (app::read_tile_file(path.c_str())) {
-        case app::TileFileResult::Ok: return;
-        case app::TileFileResult::CannotOpen: {
+void load_work(state::Work& w, const std::string& path) {
+    switch (state::read_tile_file(w, path.c_str())) {
+        case state::TileFileResult::Ok: return;
+        case state::TileFileResult::CannotOpen: {
             const int reason = errno;
             struct stat st;
             if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) refuse(path + ": not a regular file");
             refuse(path + ": cannot open: " + std::strerror(reason));
         }
-        case app::TileFileResult::BadCount:
+        case state::TileFileResult::BadCount:
             refuse(path + ": not a tile file: its tile count is not 1 to 1000");
-        case app::TileFileResult::Short:
-            refuse(path + ": the file ends before its " + std::to_string(app::tile_count) + " tiles");
-        case app::TileFileResult::CannotWrite: break;
+        case state::TileFileResult::Short:
+            refuse(path + ": the file ends before its " + std::to_string(w.header.tile_count) + " tiles");
+        case state::TileFileResult::CannotWrite: break;
     }
     refuse(path + ": cannot read");
 }
 
-void save_work(const std::string& path) {
-    switch (app::write_tile_file(path.c_str())) {
-        case app::TileFileResult::Ok: return;
-        case app::TileFileResult::CannotOpen: {
+void save_work(state::Work& w, const std::string& path) {
+    switch (state::write_tile_file(w, path.c_str())) {
+        case state::TileFileResult::Ok: return;
+        case state::TileFileResult::CannotOpen: {
             struct stat st;
             if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
                 refuse(path + ": exists and is not a regular file");
@@ -48,9 +48,9 @@ void save_work(const std::string& path) {
     }
 }
 
-std::string load_standard_palette(colour::Rgb* table) {
+std::string load_standard_palette(state::Rgb* table) {
     const std::string path = platform::supplied_file("STAND.PAL");
-    std::memset(table, 0, sizeof(colour::Rgb) * colour::PALETTE_SIZE);
+    std::memset(table, 0, sizeof(state::Rgb) * state::PALETTE_SIZE);
     if (path.empty()) {  // the lookup has said where it searched
         std::fprintf(stderr, "tilekit: warning: the standard colours are black\n");
         return path;

@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
         for (;;) platform::clock().pause_ms(650);
     } else if (std::strcmp(argv[1], "turns") == 0 || std::strcmp(argv[1], "nested") == 0) {
         const bool retrace = std::strcmp(argv[1], "turns") == 0;
-        colour::load_palette_file("STAND.PAL", colour::Palette);
-        colour::set_palette(colour::Palette);
+        colour::load_palette_file("STAND.PAL", state::Palette);
+        colour::set_palette(state::Palette);
         static uint8_t background[640 * 480];
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) background[y * 640 + x] = test_frames::pixel(0, x, y);
@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
             if (retrace) gfx::wait_vertical_retrace();
         }
     } else if (std::strcmp(argv[1], "frames") == 0) {
-        colour::load_palette_file("STAND.PAL", colour::Palette);
-        colour::set_palette(colour::Palette);
+        colour::load_palette_file("STAND.PAL", state::Palette);
+        colour::set_palette(state::Palette);
         for (int k = 0; k < test_frames::COUNT; ++k) {
             for (int y = 0; y < 480; ++y)
                 for (int x = 0; x < 640; ++x) frame[y * 640 + x] = test_frames::pixel(k, x, y);

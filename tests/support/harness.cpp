@@ -10,23 +10,23 @@
 #include <iterator>
 
 #include "app/lifecycle.h"
-#include "app/state.h"
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "platform/files.h"
+#include "state/state.h"
 
 namespace harness {
 
 namespace {
 
 void release_images() {
-    delete[] app::FrameBuffer;
-    app::FrameBuffer = nullptr;
-    delete[] app::BackdropBuffer;
-    app::BackdropBuffer = nullptr;
+    delete[] state::FrameBuffer;
+    state::FrameBuffer = nullptr;
+    delete[] state::BackdropBuffer;
+    state::BackdropBuffer = nullptr;
 }
 
 // Made once, removed when the test binary exits. Kept in static storage that
@@ -49,7 +49,7 @@ const char* temp_root() {
 int run_program(platform::scripted::Scripted& io) {
     platform::note_program_location();
     release_images();
-    app::reset_state();
+    state::reset_state();
     platform::install(io.devices());
     try {
         return app::run_program();
@@ -61,18 +61,18 @@ int run_program(platform::scripted::Scripted& io) {
 void start_without_running(platform::scripted::Scripted& io) {
     platform::note_program_location();
     release_images();
-    app::reset_state();
+    state::reset_state();
     platform::install(io.devices());
     input::mouse_allocate_cursor_store();
     gfx::init_svga();
     input::mouse_init();
-    app::FrameBuffer = new uint8_t[gfx::SCREEN_SIZE]();
-    app::BackdropBuffer = new uint8_t[gfx::SCREEN_SIZE]();
-    colour::load_palette_file(platform::supplied_file("STAND.PAL").c_str(), colour::Palette);
-    colour::set_palette(colour::Palette);
+    state::FrameBuffer = new uint8_t[gfx::SCREEN_SIZE]();
+    state::BackdropBuffer = new uint8_t[gfx::SCREEN_SIZE]();
+    colour::load_palette_file(platform::supplied_file("STAND.PAL").c_str(), state::Palette);
+    colour::set_palette(state::Palette);
     gfx::load_fonts(platform::supplied_file("HFONT.FNT").c_str(),
                     platform::supplied_file("EFONT.FNT").c_str());
-    app::tile_count = 1;
+    state::tile_count = 1;
 }
 
 std::string temp_path(const std::string& name) {

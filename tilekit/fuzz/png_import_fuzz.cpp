@@ -12,20 +12,14 @@
 //   grep -h number_of_executed_units fuzz-*.log
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <memory>
 
-#include "app/state.h"
-#include "platform/devices.h"
+#include "state/state.h"
 #include "tilekit/png_sheet.h"
 #include "tilekit/refusal.h"
 #include "tilekit/sheet_import.h"
 
 namespace {
-
-struct NoDac : platform::DacDevice {
-    void write_index(uint8_t) override {}
-    void write_data(uint8_t) override {}
-};
 
 // A cap far below the work's 1000 tiles keeps each run short; the refusal
 // above it is the same code.
@@ -34,31 +28,25 @@ constexpr int FUZZ_MAX_TILES = 48;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static NoDac dac;
-    static bool installed = [] {
-        platform::Devices devices;
-        devices.dac = &dac;
-        platform::install(devices);
-        return true;
-    }();
-    (void)installed;
+    static const auto held = std::make_unique<state::Work>();
+    state::Work& w = *held;
     if (size < 1) return 0;
     tilekit::Layout layout;
     layout.spacing = data[0] & 3;
     layout.margin = (data[0] >> 2) & 3;
     try {
-        const tilekit::Sheet sheet = tilekit::decode_png(data + 1, size - 1, "fuzz", [&](uint32_t w, uint32_t h) {
+        const tilekit::Sheet sheet = tilekit::decode_png(data + 1, size - 1, "fuzz", [&](uint32_t width, uint32_t height) {
             // Sheets of many empty cells are valid but only cost memory here.
-            if (tilekit::sheet_grid(w, h, layout).cells() > 4 * FUZZ_MAX_TILES) throw tilekit::Refusal("large");
+            if (tilekit::sheet_grid(width, height, layout).cells() > 4 * FUZZ_MAX_TILES) throw tilekit::Refusal("large");
         });
-        app::reset_state();
-        for (int i = 0; i < app::TILE_COLOUR_COUNT; ++i)
-            colour::Palette[i] = {uint8_t(i * 7), uint8_t(i * 13), uint8_t(i * 29)};
-        const tilekit::SheetImport result = tilekit::import_sheet(sheet, layout, FUZZ_MAX_TILES);
-        if (result.tiles < 1 || result.tiles > FUZZ_MAX_TILES || app::tile_count != result.tiles) __builtin_trap();
+        w = state::Work{};
+        for (int i = 0; i < state::TILE_COLOUR_COUNT; ++i)
+            w.palette[i] = {uint8_t(i * 7), uint8_t(i * 13), uint8_t(i * 29)};
+        const tilekit::SheetImport result = tilekit::import_sheet(w, sheet, layout, FUZZ_MAX_TILES);
+        if (result.tiles < 1 || result.tiles > FUZZ_MAX_TILES || w.header.tile_count != result.tiles) __builtin_trap();
         for (int t = 0; t < result.tiles; ++t)
-            for (int p = 0; p < app::TILE_SIZE; ++p)
-                if (!result.kept_indices && app::TileBank[t][p] >= app::TILE_COLOUR_COUNT) __builtin_trap();
+            for (int p = 0; p < state::TILE_SIZE; ++p)
+                if (!result.kept_indices && w.tiles[t][p] >= state::TILE_COLOUR_COUNT) __builtin_trap();
     } catch (const tilekit::Refusal&) {
     }
     return 0;

@@ -1,8 +1,8 @@
 // The RGB editor: retyping the components of the left or right colour.
 #pragma once
 
-namespace colour {
+namespace app {
 
 void edit_rgb(int which);  // 0: left_colour, 1: right_colour
 
-}  // namespace colour
+}  // namespace app

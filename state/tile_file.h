@@ -5,10 +5,12 @@
 //   offset 42  396 bytes   palette entries 0 to 131, red, green, blue
 //   offset 438             the tiles 0 to count - 1, 256 bytes each, column by column
 //
-// The first 438 bytes are the TileFileHeader record itself, kept for the run.
+// The first 438 bytes are the work's header record itself.
 #pragma once
 
-namespace app {
+#include "state/state.h"
+
+namespace state {
 
 enum class TileFileResult {
     Ok,
@@ -25,18 +27,13 @@ enum class TileFileResult {
     CannotWrite,
 };
 
-// The file work of the two commands, without prompt, palette programming or
-// notice. read_tile_file changes only the editor state (the header record
-// with tile_count, palette entries 0 to 131, the tiles read, current_tile),
-// and none of it unless the count field is valid. write_tile_file rewrites
-// bytes 0 to 20 of the signature and the colours of the record, and replaces
-// the file only once the new one is completely on disk.
-TileFileResult read_tile_file(const char* name);
-TileFileResult write_tile_file(const char* name);
+// The file work alone, on the Work given: no prompt, no palette programming,
+// no notice, and no editor state outside the Work. read_tile_file changes the
+// header record with its tile count, palette entries 0 to 131 and the tiles
+// read, and none of it unless the count field is valid. write_tile_file
+// rewrites bytes 0 to 20 of the signature and the colours of the record, and
+// replaces the file only once the new one is completely on disk.
+TileFileResult read_tile_file(Work& w, const char* name);
+TileFileResult write_tile_file(Work& w, const char* name);
 
-// The menu commands: ask for a name, do the file work, and show a notice
-// when it failed.
-void save_tile_file();
-void load_tile_file();
-
-}  // namespace app
+}  // namespace state

@@ -1,19 +1,25 @@
-#include "colour/import.h"
+#include "app/import.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "app/notice.h"
-#include "app/state.h"
+#include "app/dialogs.h"
 #include "colour/allocate.h"
+#include "colour/palette.h"
 #include "colour/pictures.h"
 #include "gfx/display.h"
 #include "gfx/johab.h"
-#include "input/fields.h"
 #include "input/mouse.h"
+#include "state/state.h"
 
-namespace colour {
+namespace app {
+
+using namespace state;
+using colour::PICTURE_HEIGHT;
+using colour::PICTURE_SIZE;
+using colour::PICTURE_WIDTH;
+using colour::set_palette;
 
 namespace {
 
@@ -33,25 +39,28 @@ void show_palette_again() {
 
 }  // namespace
 
-void import_picture(PictureReader reader) {
+void import_picture(colour::PictureReader reader) {
     using namespace input;
     char name[FILE_NAME_MAX + 1];
     prompt_file_name(name);
     if (name[0] == 0) return;
 
-    if (!reader(name, picture_palette, app::BackdropBuffer)) {
+    if (!reader(name, picture_palette, BackdropBuffer)) {
         set_palette(Palette);
         constexpr const char* message = "그림을 열 수 없습니다"_johab;
         static_assert(std::char_traits<char>::length(message) <= 21);
-        app::show_notice(message, name);
+        show_notice(message, name);
         return;
     }
+    // The picture's own colours, from before its first frame to the end of
+    // the pick.
+    set_palette(picture_palette);
 
     mouse_set_cursor(pick_cursor);
     for (;;) {
-        std::memcpy(app::FrameBuffer, app::BackdropBuffer, PICTURE_SIZE);
-        draw_mouse_cursor(app::FrameBuffer);
-        gfx::present_frame(app::FrameBuffer);
+        std::memcpy(FrameBuffer, BackdropBuffer, PICTURE_SIZE);
+        draw_mouse_cursor(FrameBuffer);
+        gfx::present_frame(FrameBuffer);
         if (mouse_buttons(LEFT_BUTTON)) {
             wait_button_release(LEFT_BUTTON);
             break;
@@ -70,14 +79,15 @@ void import_picture(PictureReader reader) {
     show_palette_again();
     for (int i = 0; i < PIECE; ++i) {
         for (int j = 0; j < PIECE; ++j) {
-            const uint8_t index = app::BackdropBuffer[(y + i) * PICTURE_WIDTH + x + j];
-            app::import_rgb[j * PIECE + i] = picture_palette[index];
+            const uint8_t index = BackdropBuffer[(y + i) * PICTURE_WIDTH + x + j];
+            import_rgb[j * PIECE + i] = picture_palette[index];
         }
     }
-    import_piece_to_tile();
+    colour::import_piece_to_tile(work, current_tile, import_rgb, colour_free);
+    set_palette(Palette);
 }
 
-void import_pcx() { import_picture(load_pcx); }
-void import_bmp() { import_picture(load_bmp); }
+void import_pcx() { import_picture(colour::load_pcx); }
+void import_bmp() { import_picture(colour::load_bmp); }
 
-}  // namespace colour
+}  // namespace app

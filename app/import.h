@@ -1,21 +1,17 @@
 // Taking a 16 x 16 piece of a PCX or BMP picture into the current tile.
 #pragma once
 
-#include <cstdint>
+#include "colour/pictures.h"
 
-#include "colour/palette.h"
-
-namespace colour {
-
-using PictureReader = bool (*)(const char* name, Rgb* picture_palette, uint8_t* destination);
+namespace app {
 
 // The one flow of both commands: ask for a name, decode the picture into the
 // BackdropBuffer, show it in its own colours under the square pick cursor,
 // and on a left click hand the framed piece to colour allocation; a right
 // click cancels. Every way out after the picture was read shows the Palette
 // again and puts the arrow cursor back.
-void import_picture(PictureReader reader);
+void import_picture(colour::PictureReader reader);
 void import_pcx();
 void import_bmp();
 
-}  // namespace colour
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "app/tile_file.h"
+#include "state/tile_file.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,13 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/notice.h"
-#include "app/state.h"
-#include "colour/palette.h"
-#include "gfx/johab.h"
-#include "input/fields.h"
-
-namespace app {
+namespace state {
 
 // The record is written and read as it lies in memory.
 static_assert(std::endian::native == std::endian::little);
@@ -108,7 +102,7 @@ void flush_directory_of(const std::string& target) {
 
 }  // namespace
 
-TileFileResult read_tile_file(const char* name) {
+TileFileResult read_tile_file(Work& w, const char* name) {
     // O_NONBLOCK: a FIFO given as a name must not hang the editor in open.
     const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return TileFileResult::CannotOpen;
@@ -120,25 +114,24 @@ TileFileResult read_tile_file(const char* name) {
 
     // What a short file lacks keeps the record's previous content, so the
     // scratch copy starts as the record.
-    TileFileHeaderRecord scratch = TileFileHeader;
+    TileFileHeaderRecord scratch = w.header;
     const size_t header_got = read_fully(fd, &scratch, TILE_FILE_HEADER_SIZE);
     if (scratch.tile_count == 0 || scratch.tile_count > TILE_CAPACITY) {
         ::close(fd);
         return TileFileResult::BadCount;
     }
 
-    TileFileHeader = scratch;
-    std::memcpy(colour::Palette, TileFileHeader.tile_colours, sizeof TileFileHeader.tile_colours);
-    const size_t tiles_size = static_cast<size_t>(tile_count) * TILE_SIZE;
+    w.header = scratch;
+    std::memcpy(w.palette, w.header.tile_colours, sizeof w.header.tile_colours);
+    const size_t tiles_size = static_cast<size_t>(w.header.tile_count) * TILE_SIZE;
     const size_t tiles_got =
-        header_got < TILE_FILE_HEADER_SIZE ? 0 : read_fully(fd, TileBank, tiles_size);
-    current_tile = 0;
+        header_got < TILE_FILE_HEADER_SIZE ? 0 : read_fully(fd, w.tiles, tiles_size);
     ::close(fd);
     return header_got == TILE_FILE_HEADER_SIZE && tiles_got == tiles_size ? TileFileResult::Ok
                                                                           : TileFileResult::Short;
 }
 
-TileFileResult write_tile_file(const char* name) {
+TileFileResult write_tile_file(Work& w, const char* name) {
     // A name that is a symbolic link saves into the file it points to and
     // keeps the link.
     std::string target = name;
@@ -161,8 +154,8 @@ TileFileResult write_tile_file(const char* name) {
     const int fd = create_beside(target, temp);
     if (fd < 0) return TileFileResult::CannotOpen;
 
-    std::memcpy(TileFileHeader.signature, SIGNATURE_TEXT, sizeof SIGNATURE_TEXT);
-    std::memcpy(TileFileHeader.tile_colours, colour::Palette, sizeof TileFileHeader.tile_colours);
+    std::memcpy(w.header.signature, SIGNATURE_TEXT, sizeof SIGNATURE_TEXT);
+    std::memcpy(w.header.tile_colours, w.palette, sizeof w.header.tile_colours);
 
     if (replacing) {
         // Owner first: a change of owner may clear set-id bits that the mode
@@ -175,8 +168,8 @@ TileFileResult write_tile_file(const char* name) {
         if (::fchmod(fd, st.st_mode & 07777) != 0) {
         }
     }
-    bool ok = write_fully(fd, &TileFileHeader, TILE_FILE_HEADER_SIZE) &&
-         write_fully(fd, TileBank, static_cast<size_t>(tile_count) * TILE_SIZE) && ::fsync(fd) == 0;
+    bool ok = write_fully(fd, &w.header, TILE_FILE_HEADER_SIZE) &&
+         write_fully(fd, w.tiles, static_cast<size_t>(w.header.tile_count) * TILE_SIZE) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
@@ -187,30 +180,4 @@ TileFileResult write_tile_file(const char* name) {
     return TileFileResult::Ok;
 }
 
-void save_tile_file() {
-    char name[input::FILE_NAME_MAX + 1];
-    input::prompt_file_name(name);
-    if (name[0] == 0) return;
-    if (write_tile_file(name) != TileFileResult::Ok)
-        show_notice("저장하지 못했습니다."_johab, name);
-}
-
-void load_tile_file() {
-    char name[input::FILE_NAME_MAX + 1];
-    input::prompt_file_name(name);
-    if (name[0] == 0) return;
-    switch (read_tile_file(name)) {
-        case TileFileResult::Ok:
-        case TileFileResult::Short:
-            colour::set_palette(colour::Palette);
-            break;
-        case TileFileResult::BadCount:
-            show_notice("타일 수가 틀립니다."_johab, name);
-            break;
-        default:
-            show_notice("불러오지 못했습니다."_johab, name);
-            break;
-    }
-}
-
-}  // namespace app
+}  // namespace state

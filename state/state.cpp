@@ -1,34 +1,29 @@
-#include "app/state.h"
+#include "state/state.h"
 
-#include <cstring>
+namespace state {
 
-namespace app {
-
-TileFileHeaderRecord TileFileHeader;
+Work work;
 uint16_t current_tile;
 uint8_t left_colour;
 uint8_t right_colour = 131;
 uint8_t draw_mode = Point;
 uint8_t running = 1;
-Tile TileBank[TILE_CAPACITY];
 Tile ClipboardTile;
 uint8_t* FrameBuffer;
 uint8_t* BackdropBuffer;
-colour::Rgb import_rgb[TILE_SIZE];
+Rgb import_rgb[TILE_SIZE];
 uint8_t colour_free[TILE_COLOUR_COUNT];
 
 void reset_state() {
-    std::memset(&TileFileHeader, 0, sizeof TileFileHeader);
+    work = Work{};
     current_tile = 0;
     left_colour = 0;
     right_colour = 131;
     draw_mode = Point;
     running = 1;
-    std::memset(TileBank, 0, sizeof TileBank);
     std::memset(ClipboardTile, 0, sizeof ClipboardTile);
-    std::memset(colour::Palette, 0, sizeof colour::Palette);
     std::memset(import_rgb, 0, sizeof import_rgb);
     std::memset(colour_free, 0, sizeof colour_free);
 }
 
-}  // namespace app
+}  // namespace state

@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""The include check: every #include "..." between the folders of the system
+points down the layers, never up.
+
+    scripts/check_layers.py [ROOT]          check, print every upward include
+    scripts/check_layers.py --graph [ROOT]  also print folder -> folders (count)
+
+The layers, highest first (docs/ARCHITECTURE.md draws them):
+
+    app      -> colour, gfx, input, state, platform
+    colour   -> state, platform
+    input    -> gfx, state, platform
+    gfx      -> state, platform
+    state    -> platform
+    platform -> nothing above it; a binding (platform/sdl, platform/scripted)
+                -> platform only
+    tilekit  -> colour, gfx, input, state, platform (not app)
+
+A folder may always include from itself. fuzz/, tools/, bench/ and tests/
+may include anything. Only the program's entry point chooses a binding, and
+only the SDL binding includes SDL's headers.
+
+Exit status 0 when every include is allowed, 1 when one is not.
+"""
+import os
+import re
+import sys
+
+ALLOWED = {
+    "app": {"colour", "gfx", "input", "state", "platform"},
+    "colour": {"state", "platform"},
+    "input": {"gfx", "state", "platform"},
+    "gfx": {"state", "platform"},
+    "state": {"platform"},
+    "platform": set(),
+    "platform/sdl": {"platform"},
+    "platform/scripted": {"platform"},
+    "tilekit": {"colour", "gfx", "input", "state", "platform"},
+}
+# Everything the project holds; these may include any of it.
+UNCHECKED = {"fuzz", "tools", "bench", "tests"}
+# The one file that picks the binding the program runs on.
+ENTRY_POINTS = {"app/main.cpp": {"platform/sdl"}}
+SDL_HEADER = re.compile(r'^\s*#\s*include\s*<SDL')
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SKIPPED_DIRS = {".git", "node_modules"}
+# Where the build looks for included files, after the including file's own
+# folder: the project root, and tests/ for the tests' support code.
+INCLUDE_ROOTS = ["", "tests"]
+
+
+def folder_of(path):
+    """The layer of a project path: its top folder, or platform/<binding>."""
+    parts = path.split("/")
+    if parts[0] == "platform" and len(parts) > 2:
+        return "platform/" + parts[1]
+    if parts[0] in ALLOWED or parts[0] in UNCHECKED:
+        return parts[0]
+    return None
+
+
+def included_folder(root, including, name):
+    """The folder an #include "name" in file `including` reaches, or None."""
+    local = os.path.normpath(os.path.join(os.path.dirname(including), name))
+    if os.path.isfile(os.path.join(root, local)):
+        return folder_of(local)
+    for base in INCLUDE_ROOTS:
+        path = os.path.normpath(os.path.join(base, name))
+        if os.path.isfile(os.path.join(root, path)):
+            return folder_of(path)
+    return None
+
+
+def sources(root):
+    for directory, dirs, files in os.walk(root):
+        dirs[:] = sorted(d for d in dirs if d not in SKIPPED_DIRS and not d.startswith("build"))
+        for f in sorted(files):
+            if f.endswith((".cpp", ".h")):
+                yield os.path.relpath(os.path.join(directory, f), root)
+
+
+def check(root):
+    graph = {}
+    faults = []
+    for path in sources(root):
+        source = folder_of(path)
+        if source is None:
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            lines = f.readlines()
+        for number, line in enumerate(lines, 1):
+            where = f"{path}:{number}"
+            if SDL_HEADER.match(line) and source not in ("platform/sdl", "tests"):
+                faults.append(f"{where}: SDL header outside platform/sdl: {line.strip()}")
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            target = included_folder(root, path, m.group(1))
+            if target is None:
+                faults.append(f"{where}: \"{m.group(1)}\" is no file of the project")
+                continue
+            if target != source:
+                graph.setdefault(source, {}).setdefault(target, 0)
+                graph[source][target] += 1
+            if source in UNCHECKED or target == source:
+                continue
+            if target in ALLOWED[source] or target in ENTRY_POINTS.get(path, set()):
+                continue
+            faults.append(f"{where}: {source}/ may not include {m.group(1)} ({target}/)")
+    return graph, faults
+
+
+def main(argv):
+    show_graph = "--graph" in argv
+    rest = [a for a in argv if a != "--graph"]
+    root = rest[0] if rest else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    graph, faults = check(root)
+    if show_graph:
+        for source in sorted(graph):
+            targets = ", ".join(f"{t} ({n})" for t, n in sorted(graph[source].items()))
+            print(f"{source} -> {targets}")
+    for fault in faults:
+        print(fault, file=sys.stderr)
+    if faults:
+        print(f"{len(faults)} include(s) against the layers", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
