@@ -8,6 +8,8 @@
 // The first 438 bytes are the TileFileHeader record itself, kept for the run.
 #pragma once
 
+#include "platform/replace_file.h"
+
 namespace app {
 
 enum class TileFileResult {
@@ -33,6 +35,8 @@ enum class TileFileResult {
 // the file only once the new one is completely on disk.
 TileFileResult read_tile_file(const char* name);
 TileFileResult write_tile_file(const char* name);
+// The same, with the account of a failure: the step and its reason.
+TileFileResult write_tile_file(const char* name, platform::ReplaceResult& detail);
 
 // The menu commands: ask for a name, do the file work, and show a notice
 // when it failed.

@@ -36,16 +36,9 @@ void load_work(const std::string& path) {
 }
 
 void save_work(const std::string& path) {
-    switch (app::write_tile_file(path.c_str())) {
-        case app::TileFileResult::Ok: return;
-        case app::TileFileResult::CannotOpen: {
-            struct stat st;
-            if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-                refuse(path + ": exists and is not a regular file");
-            refuse(path + ": cannot create a new file beside it");
-        }
-        default: refuse(path + ": cannot write; the file was left as it was");
-    }
+    platform::ReplaceResult result;
+    if (app::write_tile_file(path.c_str(), result) != app::TileFileResult::Ok)
+        refuse(failure_message(result, path));
 }
 
 std::string load_standard_palette(colour::Rgb* table) {
