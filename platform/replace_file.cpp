@@ -134,7 +134,8 @@ void remove_dead_temporaries(const std::string& target) {
 // A new, empty file beside the target with a name that no other file has.
 int create_beside(const std::string& target, std::string& temp) {
     static unsigned serial = 0;
-    const std::string dir = target.rfind('/') == std::string::npos ? "" : directory_of(target) + "/";
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string prefix = dir + temp_prefix(target) + std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
         temp = prefix + std::to_string(++serial) + ".tmp";
