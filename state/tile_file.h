@@ -8,6 +8,7 @@
 // The first 438 bytes are the work's header record itself.
 #pragma once
 
+#include "platform/replace_file.h"
 #include "state/state.h"
 
 namespace state {
@@ -35,5 +36,7 @@ enum class TileFileResult {
 // replaces the file only once the new one is completely on disk.
 TileFileResult read_tile_file(Work& w, const char* name);
 TileFileResult write_tile_file(Work& w, const char* name);
+// The same, with the account of a failure: the step and its reason.
+TileFileResult write_tile_file(Work& w, const char* name, platform::ReplaceResult& detail);
 
 }  // namespace state

@@ -84,7 +84,7 @@ TEST(InitSvga, WindowChoice) {
 
 TEST(InitSvga, UnavailableModeEndsWith255InTextMode) {
     auto no_signature = [](Scripted& io) { io.controller[0] = 'X'; };
-    auto failed_set = [](Scripted& io) { io.set_mode_result = 0x014F; };
+    auto failed_set = [](Scripted& io) { io.set_mode_result = platform::VBE_STATUS_FAILED; };
     auto no_controller = [](Scripted& io) { io.controller_call_ok = false; };
     auto odd_granularity = [](Scripted& io) { io.set_granularity_kb(3); };
     for (auto setup : {+no_signature, +failed_set, +no_controller, +odd_granularity}) {

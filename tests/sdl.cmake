@@ -28,3 +28,11 @@ add_window_test(window_keys sdl_keys.sh)
 add_window_test(window_buttons sdl_buttons.sh)
 add_window_test(window_frames_scale_1 sdl_frames.sh 1)
 add_window_test(window_frames_scale_2 sdl_frames.sh 2)
+
+# The key table of the binding, checked with SDL's key constants: the headers
+# only, so this binary links no SDL either.
+add_executable(sdl_keys_test ${CMAKE_CURRENT_SOURCE_DIR}/sdl_keys/keys_test.cpp)
+target_include_directories(sdl_keys_test PRIVATE ${CMAKE_SOURCE_DIR}
+  $<TARGET_PROPERTY:SDL2::SDL2,INTERFACE_INCLUDE_DIRECTORIES>)
+target_link_libraries(sdl_keys_test PRIVATE GTest::gtest GTest::gtest_main)
+gtest_discover_tests(sdl_keys_test PROPERTIES LABELS unit)

@@ -300,14 +300,20 @@ TEST_F(TileFileTest, ReplacedFileKeepsItsPermissionsNewOneFollowsTheUmask) {
     }
 }
 
-TEST_F(TileFileTest, SaveThroughALinkReplacesTheFileItNames) {
-    const std::string real = harness::temp_path("REAL.TIL");
-    const std::string link = fs::path(real).parent_path() / "LINK.TIL";
-    harness::write_file(real, {1});
-    fs::create_symlink("REAL.TIL", link);
-    ASSERT_EQ(state::write_tile_file(state::work, link.c_str()), TileFileResult::Ok);
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(harness::read_file(real).size(), 694u);
+// As a plain open for writing would: the file the link names is written,
+// whether it exists yet or not, and the link stays.
+TEST_F(TileFileTest, SaveThroughALinkWritesTheFileItNamesAndKeepsTheLink) {
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "existing file" : "no file yet");
+        const std::string real = harness::temp_path("REAL.TIL");
+        const std::string link = fs::path(real).parent_path() / "LINK.TIL";
+        if (exists) harness::write_file(real, {1});
+        fs::create_symlink("REAL.TIL", link);
+        ASSERT_EQ(state::write_tile_file(state::work, link.c_str()), TileFileResult::Ok);
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), "REAL.TIL");
+        EXPECT_EQ(harness::read_file(real).size(), 694u);
+    }
 }
 
 TEST_F(TileFileTest, CommandsTakeTheTypedNameAndProgramTheDisplay) {

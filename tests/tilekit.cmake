@@ -9,3 +9,7 @@ if(TILEKIT_FUZZ_DIR)
 ./tilekit_palette_fuzz -runs=30000 -seed=1 -max_len=4096"
     WORKING_DIRECTORY ${TILEKIT_FUZZ_DIR})
 endif()
+
+# One case runs a tilekit command in the test's own process, where a rename
+# can be made to fail.
+target_link_libraries(tilesmith_tests PRIVATE tilekit_lib)

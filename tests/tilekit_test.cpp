@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,8 +19,12 @@
 
 #include "colour/allocate.h"
 #include "colour/palette.h"
+#include "platform/replace_file.h"
+#include "platform/scripted/scripted.h"
 #include "state/state.h"
 #include "support/harness.h"
+#include "tilekit/commands.h"
+#include "tilekit/refusal.h"
 
 namespace {
 
@@ -39,11 +45,12 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
-// Runs the program in `dir` with the arguments as given (already quoted).
-Outcome tilekit(const std::string& dir, const std::string& args) {
+// Runs the program in `dir` with the arguments as given (already quoted),
+// after the shell words `before` (a limit, another user).
+Outcome tilekit(const std::string& dir, const std::string& args, const std::string& before = "") {
     const std::string out = dir + "/../tilekit.out", err = dir + "/../tilekit.err";
-    const std::string command = "cd '" + dir + "' && '" TILESMITH_BUILD_DIR "/tilekit' " + args + " >'" + out +
-                                "' 2>'" + err + "'";
+    const std::string command = "cd '" + dir + "' && " + before + " '" TILESMITH_BUILD_DIR "/tilekit' " + args +
+                                " >'" + out + "' 2>'" + err + "'";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
 }
@@ -448,6 +455,116 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"no_such_directory", "export w.til missing/s.png", "missing/s.png: cannot create a new file beside it"},
         Refused{"output_is_directory", "palette w.til maps.gpl", "maps.gpl: exists and is not a regular file"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// ------------------------------------------------------ unwritable outputs
+
+// Root may write anything: a case of permissions runs the program as nobody.
+std::string as_ordinary_user() {
+    return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+}
+
+struct Unwritable {
+    const char* name;
+    std::string args;
+    std::string before;  // shell words before the program
+    std::string message;
+};
+void PrintTo(const Unwritable& c, std::ostream* os) { *os << c.name; }
+
+class UnwritableOutputs : public ::testing::TestWithParam<Unwritable> {};
+
+// The message gives the real reason; the files stay as they were and no new
+// file is left, not even the first output of two.
+TEST_P(UnwritableOutputs, SayWhyAndLeaveTheFilesAsTheyWere) {
+    const Unwritable& c = GetParam();
+    const std::string dir = fs::path(harness::open_temp_path("x")).parent_path();
+    const Bytes work = make_work(3, 5);
+    harness::write_file(dir + "/w.til", work);
+    harness::write_file(dir + "/ro.til", work);
+    ASSERT_EQ(tilekit(dir, "palette w.til c.hex").status, 0);
+    fs::create_directory(dir + "/ro");
+    harness::write_file(dir + "/ro/w.til", work);
+    fs::permissions(dir + "/w.til", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                        ~fs::perms::others_exec);
+    fs::permissions(dir + "/ro/w.til", fs::status(dir + "/w.til").permissions());
+    fs::permissions(dir + "/ro.til", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir + "/ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir, fs::perms::all);
+    const auto before = names_in(dir), before_ro = names_in(dir + "/ro");
+
+    const Outcome run = tilekit(dir, c.args, c.before);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("tilekit: " + c.message), std::string::npos) << run.err;
+    EXPECT_EQ(names_in(dir), before);
+    EXPECT_EQ(names_in(dir + "/ro"), before_ro);
+    for (const char* name : {"/w.til", "/ro.til", "/ro/w.til"}) EXPECT_EQ(harness::read_file(dir + name), work) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tilekit, UnwritableOutputs,
+    ::testing::Values(
+        Unwritable{"read_only_work", "palette --apply c.hex ro.til", as_ordinary_user(),
+                   "ro.til: may not be written: Permission denied; it was left as it was"},
+        Unwritable{"work_in_read_only_folder", "palette --apply c.hex ro/w.til", as_ordinary_user(),
+                   "ro/w.til: cannot create a new file beside it: Permission denied"},
+        Unwritable{"palette_into_read_only_folder", "palette w.til ro/c.gpl", as_ordinary_user(),
+                   "ro/c.gpl: cannot create a new file beside it: Permission denied"},
+        Unwritable{"tileset_into_read_only_folder", "export w.til s.png --tsx ro/s.tsx", as_ordinary_user(),
+                   "ro/s.tsx: cannot create a new file beside it: Permission denied"},
+        Unwritable{"file_size_limit", "palette --apply c.hex w.til", "ulimit -f 1 &&",
+                   "w.til: cannot write: File too large; nothing was replaced"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Writing through a link writes the file it names, new or not, as a plain
+// open would; the link stays.
+TEST(TilekitOutputs, ALinkToNoFileYetIsWrittenThrough) {
+    const std::string dir = fresh_dir();
+    fs::create_directory(dir + "/sheets");
+    harness::write_file(dir + "/w.til", make_work(2, 6));
+    fs::create_symlink("sheets/new.png", dir + "/s.png");
+    fs::create_symlink("sheets/new.gpl", dir + "/c.gpl");
+    ASSERT_EQ(tilekit(dir, "export w.til s.png").status, 0);
+    ASSERT_EQ(tilekit(dir, "palette w.til c.gpl").status, 0);
+    EXPECT_TRUE(fs::is_symlink(dir + "/s.png"));
+    EXPECT_TRUE(fs::is_symlink(dir + "/c.gpl"));
+    EXPECT_EQ(slurp(dir + "/sheets/new.png").substr(1, 3), "PNG");
+    EXPECT_EQ(slurp(dir + "/sheets/new.gpl").rfind("GIMP Palette", 0), 0u);
+}
+
+int fail_tileset_rename(const char* from, const char* to) {
+    const std::string target = to;
+    if (target.size() > 4 && target.compare(target.size() - 4, 4, ".tsx") == 0) {
+        errno = EIO;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+// The sheet and the tileset are both written before either is renamed; when
+// the tileset's rename fails, the message says that the sheet was replaced.
+// Run in this process, where the rename can be made to fail.
+TEST(TilekitOutputs, AFailedSecondRenameNamesTheOutputAlreadyReplaced) {
+    platform::scripted::Scripted io;
+    harness::start_without_running(io);
+    const std::string dir = fresh_dir();
+    harness::write_file(dir + "/w.til", make_work(4, 7));
+    harness::write_file(dir + "/s.png", {1});
+    harness::write_file(dir + "/s.tsx", {2});
+    std::string message;
+    platform::rename_for_tests = fail_tileset_rename;
+    try {
+        tilekit::run_command_line({"export", dir + "/w.til", dir + "/s.png", "--tsx", dir + "/s.tsx"});
+    } catch (const tilekit::Refusal& refusal) {
+        message = refusal.what();
+    }
+    platform::rename_for_tests = nullptr;
+    EXPECT_EQ(message, dir + "/s.tsx: cannot put the new file in place: Input/output error; already replaced: " +
+                           dir + "/s.png");
+    EXPECT_EQ(slurp(dir + "/s.png").substr(1, 3), "PNG");
+    EXPECT_EQ(harness::read_file(dir + "/s.tsx"), Bytes{2});
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"s.png", "s.tsx", "w.til"}));
+}
 
 struct Misuse {
     const char* name;

@@ -52,8 +52,9 @@ constexpr const char* HELP =
     "Layout: --margin pixels around the grid, --spacing pixels between tiles\n"
     "(0 to 64 each), --columns tiles to a row (1 to 1000).\n"
     "Exit status: 0 done, 1 input refused or output failed, 2 wrong usage.\n"
-    "Outputs are written to a new file and renamed into place; an output that\n"
-    "is one of the command's inputs is refused.\n";
+    "Outputs are written to new files beside their targets and renamed into\n"
+    "place once all of them are whole; an output that is one of the command's\n"
+    "inputs is refused.\n";
 
 struct Arguments {
     std::vector<std::string> operands;
@@ -254,11 +255,9 @@ int export_sheet(const Arguments& a) {
         for (int x = 0; x < CELL; ++x)
             for (int y = 0; y < CELL; ++y) pixels[size_t(y0 + y) * grid.width + x0 + x] = w.tiles[t][x * CELL + y];
     }
-    PendingOutput png(sheet, encode_indexed_png(grid.width, grid.height, pixels, palette, tiles));
-    std::optional<PendingOutput> tsx;
-    if (a.tsx) tsx.emplace(*a.tsx, tileset_xml(sheet, *a.tsx, plain_name(work), grid, a.layout, tiles));
-    png.commit();
-    if (tsx) tsx->commit();
+    std::vector<Output> outputs = {{sheet, encode_indexed_png(grid.width, grid.height, pixels, palette, tiles)}};
+    if (a.tsx) outputs.push_back({*a.tsx, tileset_xml(sheet, *a.tsx, plain_name(work), grid, a.layout, tiles)});
+    write_outputs(outputs);
     return 0;
 }
 

@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
 #include "tilekit/refusal.h"
@@ -16,18 +14,6 @@ namespace tilekit {
 namespace {
 
 std::string why() { return std::strerror(errno); }
-
-std::string directory_of(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string base_name(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 }  // namespace
 
@@ -78,63 +64,42 @@ void Inputs::check_output(const std::string& path) const {
             refuse(path + ": is the input " + id.path + "; refusing to write over it");
 }
 
-PendingOutput::PendingOutput(const std::string& target, const std::vector<uint8_t>& bytes)
-    : target_(target) {
-    struct stat st;
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) refuse(target + ": exists and is not a regular file");
-    // A link stays a link: the file it points to is the one replaced.
-    struct stat link;
-    if (exists && ::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char* real = ::realpath(target.c_str(), nullptr);
-        if (!real) refuse(target + ": cannot follow the link: " + why());
-        target_ = real;
-        std::free(real);
+std::string failure_message(const platform::ReplaceResult& r, const std::string& path) {
+    using platform::FileProblem;
+    using platform::ReplaceStep;
+    const std::string reason = std::strerror(r.error);
+    switch (r.failed) {
+        case ReplaceStep::Done: break;
+        case ReplaceStep::Target:
+            if (r.problem == FileProblem::NotRegular) return path + ": exists and is not a regular file";
+            if (r.problem == FileProblem::Permission || r.problem == FileProblem::ReadOnly)
+                return path + ": may not be written: " + reason + "; it was left as it was";
+            return path + ": cannot be written: " + reason;
+        case ReplaceStep::Create: return path + ": cannot create a new file beside it: " + reason;
+        case ReplaceStep::Owner:
+            return path + ": cannot give the new file the owner, group and mode of the old one: " + reason +
+                   "; it was left as it was";
+        case ReplaceStep::Write: return path + ": cannot write: " + reason + "; nothing was replaced";
+        case ReplaceStep::Rename: {
+            std::string message = path + ": cannot put the new file in place: " + reason;
+            if (r.replaced.empty()) return message + "; nothing was replaced";
+            message += "; already replaced:";
+            for (const std::string& done : r.replaced) message += " " + done;
+            return message;
+        }
     }
-    std::string pattern = directory_of(target_) + "/." + base_name(target_) + ".XXXXXX";
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) refuse(target + ": cannot create a new file beside it: " + why());
-    temp_ = pattern;
-    // mkostemp makes the file 0600: a replaced file keeps its mode, a new one
-    // is an ordinary file of the user.
-    mode_t mode = st.st_mode & 07777;
-    if (!exists) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = ::fchmod(fd, mode) == 0;
-    size_t put = 0;
-    while (ok && put < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else put += static_cast<size_t>(n);
-    }
-    const std::string reason = ok ? "" : why();
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (!ok) {
-        const std::string message = target + ": cannot write: " + (reason.empty() ? why() : reason);
-        ::unlink(temp_.c_str());
-        temp_.clear();
-        refuse(message);
-    }
+    return path + ": written";
 }
 
-PendingOutput::~PendingOutput() {
-    if (!temp_.empty()) ::unlink(temp_.c_str());
-}
-
-void PendingOutput::commit() {
-    if (::rename(temp_.c_str(), target_.c_str()) != 0)
-        refuse(target_ + ": cannot put the new file in place: " + why());
-    temp_.clear();
+void write_outputs(const std::vector<Output>& outputs) {
+    std::vector<platform::FileOutput> files;
+    for (const Output& out : outputs) files.push_back({out.path, {{out.bytes.data(), out.bytes.size()}}});
+    const platform::ReplaceResult result = platform::replace_files(files);
+    if (!result.ok()) refuse(failure_message(result, outputs[result.output].path));
 }
 
 void write_file_replacing(const std::string& target, const std::vector<uint8_t>& bytes) {
-    PendingOutput out(target, bytes);
-    out.commit();
+    write_outputs({{target, bytes}});
 }
 
 }  // namespace tilekit

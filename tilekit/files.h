@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/replace_file.h"
+
 namespace tilekit {
 
 // Reads a whole regular file of at most max_bytes; refuses anything else.
@@ -26,20 +28,17 @@ private:
     std::vector<Id> ids_;
 };
 
-// An output in preparation: written to a new file beside the target, put in
-// place by commit(). Destroyed without commit, it leaves nothing behind.
-class PendingOutput {
-public:
-    PendingOutput(const std::string& target, const std::vector<uint8_t>& bytes);
-    ~PendingOutput();
-    PendingOutput(const PendingOutput&) = delete;
-    PendingOutput& operator=(const PendingOutput&) = delete;
-    void commit();
-
-private:
-    std::string target_, temp_;
+// Outputs are written through the system's one file replacement
+// (platform/replace_file.h): a new file beside each target, renamed over it
+// once every output is whole. A failure is refused with its reason.
+struct Output {
+    std::string path;
+    std::vector<uint8_t> bytes;
 };
-
+void write_outputs(const std::vector<Output>& outputs);
 void write_file_replacing(const std::string& target, const std::vector<uint8_t>& bytes);
+
+// What went wrong, in words, for the output named `path`.
+std::string failure_message(const platform::ReplaceResult& result, const std::string& path);
 
 }  // namespace tilekit

@@ -36,16 +36,9 @@ void load_work(state::Work& w, const std::string& path) {
 }
 
 void save_work(state::Work& w, const std::string& path) {
-    switch (state::write_tile_file(w, path.c_str())) {
-        case state::TileFileResult::Ok: return;
-        case state::TileFileResult::CannotOpen: {
-            struct stat st;
-            if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-                refuse(path + ": exists and is not a regular file");
-            refuse(path + ": cannot create a new file beside it");
-        }
-        default: refuse(path + ": cannot write; the file was left as it was");
-    }
+    platform::ReplaceResult result;
+    if (state::write_tile_file(w, path.c_str(), result) != state::TileFileResult::Ok)
+        refuse(failure_message(result, path));
 }
 
 std::string load_standard_palette(state::Rgb* table) {

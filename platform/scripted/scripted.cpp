@@ -51,8 +51,8 @@ void Scripted::key(int code) { keys_.push_back(code); }
 void Scripted::place(int16_t x, int16_t y) {
     tick_due_ = false;
     queries_since_tick_ = 0;
-    driver_x = static_cast<uint16_t>(std::max(0, x * 8));
-    driver_y = static_cast<uint16_t>(std::max(0, y * 8));
+    driver_x = static_cast<uint16_t>(std::max(0, x * MOUSE_UNITS_PER_PIXEL));
+    driver_y = static_cast<uint16_t>(std::max(0, y * MOUSE_UNITS_PER_PIXEL));
     clamp_pointer();
 }
 
@@ -64,10 +64,6 @@ void Scripted::set_granularity_kb(uint16_t kb) {
 void Scripted::set_window_attributes(uint8_t a, uint8_t b) {
     mode[2] = a;
     mode[3] = b;
-}
-
-const uint8_t* Scripted::dac_of_pixel(int x, int y) const {
-    return dac_table[shown_frame[y * 640 + x]];
 }
 
 // The pointer moves to the position of each new step, pushed against the
@@ -84,8 +80,8 @@ void Scripted::tick() {
         end_program(0);
     }
     buttons_held = s.buttons;
-    driver_x = static_cast<uint16_t>(std::max(0, s.x * 8));
-    driver_y = static_cast<uint16_t>(std::max(0, s.y * 8));
+    driver_x = static_cast<uint16_t>(std::max(0, s.x * MOUSE_UNITS_PER_PIXEL));
+    driver_y = static_cast<uint16_t>(std::max(0, s.y * MOUSE_UNITS_PER_PIXEL));
     clamp_pointer();
     if (s.on_start) s.on_start();
 }
@@ -113,7 +109,7 @@ bool Scripted::mode_info(uint16_t m, uint8_t* info) {
 
 uint16_t Scripted::set_mode(uint16_t m) {
     calls.push_back("video.set_mode " + std::to_string(m));
-    if ((set_mode_result >> 8) != 0x01) in_text_mode = false;
+    if ((set_mode_result >> 8) != 0x01) in_text_mode = false;  // AH = 01h: failed
     return set_mode_result;
 }
 

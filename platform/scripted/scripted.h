@@ -69,8 +69,8 @@ public:
     uint8_t mode[MODE_INFO_SIZE] = {};
     bool controller_call_ok = true;
     bool mode_call_ok = true;
-    uint16_t set_mode_result = 0x004F;
-    uint16_t reset_result = 0xFFFF;
+    uint16_t set_mode_result = VBE_STATUS_OK;
+    uint16_t reset_result = MOUSE_DRIVER_PRESENT;
     void set_granularity_kb(uint16_t kb);
     void set_window_attributes(uint8_t a, uint8_t b);
 
@@ -88,13 +88,11 @@ public:
     uint64_t slept_ms = 0;
     // The pointer as the driver holds it (driver units) and the ranges.
     uint16_t driver_x = 0, driver_y = 0;
-    uint16_t range_x_min = 0, range_x_max = 5120, range_y_min = 0, range_y_max = 3840;
+    uint16_t range_x_min = 0, range_x_max = 640 * MOUSE_UNITS_PER_PIXEL;
+    uint16_t range_y_min = 0, range_y_max = 480 * MOUSE_UNITS_PER_PIXEL;
     uint8_t buttons_held = 0;
     int mickey_h = 0, mickey_v = 0;
     uint32_t seed = 12345;
-
-    // Frame shown as RGB: the 6-bit DAC values of pixel (x, y).
-    const uint8_t* dac_of_pixel(int x, int y) const;
 
     // --- devices ---
     bool controller_info(uint8_t* info) override;

@@ -1,5 +1,6 @@
 #include "support/harness.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,20 +30,45 @@ void release_images() {
     state::BackdropBuffer = nullptr;
 }
 
-// Made once, removed when the test binary exits. Kept in static storage that
-// outlives every destructor, since the removal runs from an exit handler.
-const char* temp_root() {
-    static char root[64] = {};
+// Every folder below `dir` made writable again, so that an ordinary user can
+// remove what a test made read-only.
+void open_up(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (!e.is_symlink(ec) && e.is_directory(ec)) open_up(e.path());
+}
+
+// The two roots of the test run's files: made once, removed when the test
+// binary exits. Kept in static storage that outlives every destructor, since
+// the removal runs from an exit handler.
+char private_root[64], open_root[64];
+
+void remove_roots() {
+    for (const char* root : {private_root, open_root}) {
+        if (!root[0] || std::strcmp(root, "/tmp") == 0) continue;
+        open_up(root);
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+}
+
+const char* root_of(char (&root)[64], const char* pattern, mode_t mode) {
+    static bool removal_set = false;
+    if (!removal_set) {
+        removal_set = true;
+        std::atexit(remove_roots);
+    }
     if (!root[0]) {
-        std::strcpy(root, "/tmp/tilesmith-test-XXXXXX");
-        if (!mkdtemp(root)) std::strcpy(root, "/tmp");
-        std::atexit([] {
-            std::error_code ec;
-            if (std::strcmp(root, "/tmp") != 0) std::filesystem::remove_all(root, ec);
-        });
+        std::strcpy(root, pattern);
+        if (mkdtemp(root)) chmod(root, mode);
+        else std::strcpy(root, "/tmp");
     }
     return root;
 }
+
+const char* temp_root() { return root_of(private_root, "/tmp/tilesmith-test-XXXXXX", 0700); }
+const char* open_temp_root() { return root_of(open_root, "/tmp/tilesmith-open-XXXXXX", 0777); }
 
 }  // namespace
 
@@ -79,6 +105,14 @@ std::string temp_path(const std::string& name) {
     static int counter = 0;
     std::string dir = std::string(temp_root()) + "/" + std::to_string(++counter);
     std::filesystem::create_directories(dir);
+    return dir + "/" + name;
+}
+
+std::string open_temp_path(const std::string& name) {
+    static int counter = 0;
+    std::string dir = std::string(open_temp_root()) + "/" + std::to_string(++counter);
+    std::filesystem::create_directories(dir);
+    chmod(dir.c_str(), 0777);
     return dir + "/" + name;
 }
 

@@ -21,6 +21,9 @@ void start_without_running(platform::scripted::Scripted& io);
 
 // A file in a fresh directory of its own, removed at the end of the test run.
 std::string temp_path(const std::string& name);
+// The same in a directory that every user may enter and write, for the cases
+// that run as another user (temp_path's directories are private).
+std::string open_temp_path(const std::string& name);
 
 // The bytes of a file, or empty when it cannot be read.
 std::vector<uint8_t> read_file(const std::string& path);

@@ -1,0 +1,8 @@
+#include "platform/storage.h"
+
+namespace platform {
+
+// The desktop's files are on disk already.
+void file_written(const char*) {}
+
+}  // namespace platform

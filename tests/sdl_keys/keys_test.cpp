@@ -1,0 +1,121 @@
+// The key table of the SDL binding, checked with SDL's own key constants:
+// the headers only, no SDL library is linked.
+#include "platform/sdl/keys.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <set>
+#include <utility>
+
+namespace sdl = platform::sdl;
+
+namespace {
+
+constexpr int NONE = -1;
+
+// What the editor reads for a key: one byte, or KEY_EXTENDED and then the
+// scan code at the next read (as keyboard.cpp hands out the buffer).
+struct Reads {
+    int first, second;
+    bool operator==(const Reads&) const = default;
+};
+
+Reads reads_of(int code) {
+    if (code < 0) return {NONE, NONE};
+    if (code & sdl::EXTENDED_KEY) return {platform::KEY_EXTENDED, code & 0xFF};
+    return {code, NONE};
+}
+
+struct Case {
+    const char* name;
+    SDL_Keycode sym;
+    uint16_t mod;
+    Reads reads;
+};
+
+// The codes as a PC BIOS gives them (INT 16h): ASCII control codes, or 0
+// and the scan code.
+const Case CASES[] = {
+    {"Backspace", SDLK_BACKSPACE, KMOD_NONE, {8, NONE}},
+    {"Tab", SDLK_TAB, KMOD_NONE, {9, NONE}},
+    {"Enter", SDLK_RETURN, KMOD_NONE, {13, NONE}},
+    {"Enter of the keypad", SDLK_KP_ENTER, KMOD_NONE, {13, NONE}},
+    {"Enter of the keypad, Num Lock on", SDLK_KP_ENTER, KMOD_NUM, {13, NONE}},
+    {"Esc", SDLK_ESCAPE, KMOD_NONE, {27, NONE}},
+    {"Esc with Shift", SDLK_ESCAPE, KMOD_LSHIFT, {27, NONE}},
+    {"Up", SDLK_UP, KMOD_NONE, {0, 0x48}},
+    {"Down", SDLK_DOWN, KMOD_NONE, {0, 0x50}},
+    {"Left", SDLK_LEFT, KMOD_NONE, {0, 0x4B}},
+    {"Right", SDLK_RIGHT, KMOD_NONE, {0, 0x4D}},
+    {"Home", SDLK_HOME, KMOD_NONE, {0, 0x47}},
+    {"End", SDLK_END, KMOD_NONE, {0, 0x4F}},
+    {"Page Up", SDLK_PAGEUP, KMOD_NONE, {0, 0x49}},
+    {"Page Down", SDLK_PAGEDOWN, KMOD_NONE, {0, 0x51}},
+    {"Insert", SDLK_INSERT, KMOD_NONE, {0, 0x52}},
+    {"Delete", SDLK_DELETE, KMOD_NONE, {0, 0x53}},
+    {"Home, Num Lock on", SDLK_HOME, KMOD_NUM, {0, 0x47}},
+    {"F1", SDLK_F1, KMOD_NONE, {0, 0x3B}},
+    {"F5", SDLK_F5, KMOD_NONE, {0, 0x3F}},
+    {"F10", SDLK_F10, KMOD_NONE, {0, 0x44}},
+    {"F11", SDLK_F11, KMOD_NONE, {0, 0x85}},
+    {"F12", SDLK_F12, KMOD_NONE, {0, 0x86}},
+    {"keypad 8, Num Lock off", SDLK_KP_8, KMOD_NONE, {0, 0x48}},
+    {"keypad 7, Num Lock off", SDLK_KP_7, KMOD_NONE, {0, 0x47}},
+    {"keypad 3, Num Lock off", SDLK_KP_3, KMOD_NONE, {0, 0x51}},
+    {"keypad 0, Num Lock off", SDLK_KP_0, KMOD_NONE, {0, 0x52}},
+    {"keypad point, Num Lock off", SDLK_KP_PERIOD, KMOD_NONE, {0, 0x53}},
+    {"keypad 8 with Shift, Num Lock off", SDLK_KP_8, KMOD_RSHIFT, {0, 0x48}},
+    // Typed text, not keys of the table.
+    {"keypad 8, Num Lock on", SDLK_KP_8, KMOD_NUM, {NONE, NONE}},
+    {"keypad point, Num Lock on", SDLK_KP_PERIOD, KMOD_NUM, {NONE, NONE}},
+    {"keypad 5, Num Lock off", SDLK_KP_5, KMOD_NONE, {NONE, NONE}},
+    {"a", SDLK_a, KMOD_NONE, {NONE, NONE}},
+    {"A with Shift", SDLK_a, KMOD_LSHIFT, {NONE, NONE}},
+    {"digit 1", SDLK_1, KMOD_NONE, {NONE, NONE}},
+    {"space", SDLK_SPACE, KMOD_NONE, {NONE, NONE}},
+    // Modifiers alone and keys a PC keyboard of the time did not have.
+    {"Shift alone", SDLK_LSHIFT, KMOD_LSHIFT, {NONE, NONE}},
+    {"Ctrl alone", SDLK_RCTRL, KMOD_RCTRL, {NONE, NONE}},
+    {"Num Lock itself", SDLK_NUMLOCKCLEAR, KMOD_NONE, {NONE, NONE}},
+    {"F13", SDLK_F13, KMOD_NONE, {NONE, NONE}},
+};
+
+TEST(SdlKeys, EachKeyReadsAsThePcGaveIt) {
+    for (const Case& c : CASES) {
+        const Reads got = reads_of(sdl::key_code(c.sym, c.mod));
+        EXPECT_TRUE(got == c.reads) << c.name << ": read " << got.first << ", " << got.second;
+    }
+}
+
+// The keypad without Num Lock is the cursor block again, key for key.
+TEST(SdlKeys, KeypadWithoutNumLockIsTheCursorBlock) {
+    const std::pair<SDL_Keycode, SDL_Keycode> twins[] = {
+        {SDLK_KP_8, SDLK_UP},     {SDLK_KP_2, SDLK_DOWN},     {SDLK_KP_4, SDLK_LEFT},
+        {SDLK_KP_6, SDLK_RIGHT},  {SDLK_KP_7, SDLK_HOME},     {SDLK_KP_1, SDLK_END},
+        {SDLK_KP_9, SDLK_PAGEUP}, {SDLK_KP_3, SDLK_PAGEDOWN}, {SDLK_KP_0, SDLK_INSERT},
+        {SDLK_KP_PERIOD, SDLK_DELETE},
+    };
+    for (auto [keypad, cursor] : twins) {
+        EXPECT_EQ(sdl::key_code(keypad, KMOD_NONE), sdl::key_code(cursor, KMOD_NONE)) << keypad;
+        EXPECT_EQ(sdl::key_code(keypad, KMOD_NUM), NONE) << keypad;
+    }
+    EXPECT_EQ(std::size(sdl::KEYPAD_WITHOUT_NUM_LOCK), std::size(twins));
+}
+
+// A key listed twice would hide its second code; a keypad key in the main
+// table would ignore Num Lock.
+TEST(SdlKeys, EveryKeyIsListedOnce) {
+    std::set<SDL_Keycode> seen;
+    for (const sdl::KeyEntry& k : sdl::KEYS) EXPECT_TRUE(seen.insert(k.sym).second) << k.sym;
+    for (const sdl::KeyEntry& k : sdl::KEYPAD_WITHOUT_NUM_LOCK)
+        EXPECT_TRUE(seen.insert(k.sym).second) << k.sym;
+    for (const sdl::KeyEntry& k : sdl::KEYS) {
+        const bool extended = k.code & sdl::EXTENDED_KEY;
+        EXPECT_TRUE(extended ? (k.code & ~0x1FF) == 0 && (k.code & 0xFF) != 0
+                             : k.code > 0 && k.code < 0x20)
+            << k.sym << " has code " << k.code;
+    }
+}
+
+}  // namespace
