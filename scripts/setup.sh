@@ -6,12 +6,14 @@ set -euo pipefail
 TILESMITH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libgmock-dev googletest
           libbenchmark-dev libpng-dev unifont xvfb xauth xdotool x11-utils imagemagick
-          clang libclang-rt-14-dev valgrind strace)
+          clang libclang-rt-14-dev valgrind strace emscripten node-acorn chromium)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# The browser tests' driver comes from npm; a node that brings its own npm will do.
+command -v npm >/dev/null || missing+=(nodejs npm)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   if [ "$(id -u)" -ne 0 ]; then
@@ -26,3 +28,9 @@ fi
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$TILESMITH_ROOT" -B "$TILESMITH_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$TILESMITH_ROOT/build" -j "$jobs"
+
+# playwright-core for the browser tests, as package-lock.json pins it.
+web_tests="$TILESMITH_ROOT/tests/web"
+if [ ! "$web_tests/node_modules/.package-lock.json" -nt "$web_tests/package-lock.json" ]; then
+  (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+fi
