@@ -339,6 +339,15 @@ var TilesmithWebLibrary = {
     });
   },
 
+  // fsync. Emscripten's own, under ASYNCIFY, suspends the program until the
+  // whole folder is flushed to IndexedDB, with the new file still under its
+  // temporary name, and for ever when that flush fails (a full storage).
+  // Here the folder in memory is the editor's disk: the file is on it once
+  // written, and the folder is flushed after the save has put it in place.
+  fd_sync: function(fd) {
+    return FS.getStream(fd) ? 0 : {{{ cDefine('EBADF') }}};
+  },
+
   tilesmith_web_take_events: function(out, capacity) {
     var T = TilesmithWeb;
     var n = Math.min(capacity, T.events.length / 4);

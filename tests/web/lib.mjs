@@ -135,6 +135,23 @@ export class Editor {
     await this.settle();
   }
 
+  // A press and release in one task of the page, so that both reach the
+  // program between two of its frames.
+  async tap(x, y, button = 'left') {
+    await this.point(x, y);
+    const [px, py] = this.at(x, y);
+    await this.page.evaluate(([px, py, bit]) => {
+      const canvas = document.getElementById('screen');
+      const event = (type, buttons) => new PointerEvent(type, {
+        clientX: px, clientY: py, buttons, button: bit === 1 ? 0 : 2, pointerId: 1, isPrimary: true,
+        bubbles: true, cancelable: true,
+      });
+      canvas.dispatchEvent(event('pointerdown', bit));
+      canvas.dispatchEvent(event('pointerup', 0));
+    }, [px, py, button === 'right' ? 2 : 1]);
+    await this.settle();
+  }
+
   async drag(x1, y1, x2, y2, button = 'left') {
     await this.point(x1, y1);
     await this.page.mouse.down({ button });
@@ -233,6 +250,7 @@ export class Editor {
       switch (what) {
         case 'point': await this.point(n[0], n[1]); break;
         case 'press': await this.press(n[0], n[1], rest[2] || 'left'); break;
+        case 'tap': await this.tap(n[0], n[1], rest[2] || 'left'); break;
         case 'drag': await this.drag(n[0], n[1], n[2], n[3], rest[4] || 'left'); break;
         case 'keys': await this.page.keyboard.type(rest[0], { delay: 10 }); await this.settle(); break;
         case 'key': await this.page.keyboard.press(rest[0]); await this.settle(); break;

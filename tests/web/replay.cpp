@@ -9,6 +9,7 @@
 // (the browser tests read the same lines, see tests/web/lib.mjs):
 //   point X Y                     the pointer on screen pixel (X, Y)
 //   press X Y [left|right]        a click there, held for a few frames
+//   tap X Y [left|right]          a click there, released before the next frame
 //   drag X1 Y1 X2 Y2 [left|right] pressed on the first point, released on the second
 //   keys TEXT                     typed, byte by byte
 //   key Enter|Escape|Backspace
@@ -42,8 +43,11 @@ namespace fs = std::filesystem;
 using platform::scripted::Scripted;
 
 // Frames a pointer rests, a button is held, and a screen is left to settle
-// before it is captured.
-constexpr int REST = 2, HOLD = 3, SETTLE = 3;
+// before it is captured. A press is seen in one frame, as a tap is: the
+// scripted keys are there at once, so a command that asks for a name runs
+// to its end within that frame, and a button still held after it would
+// choose the command again. A drag holds the button while it moves.
+constexpr int REST = 2, PRESS = 1, HOLD = 3, SETTLE = 3;
 
 uint8_t button_of(const std::string& word) {
     return word == "right" ? input::RIGHT_BUTTON : input::LEFT_BUTTON;
@@ -90,18 +94,18 @@ int main(int argc, char** argv) {
         if (what == "point" && in >> x1 >> y1) {
             s.x = static_cast<int16_t>(x1), s.y = static_cast<int16_t>(y1);
             s.rest(REST);
-        } else if (what == "press" && in >> x1 >> y1) {
+        } else if ((what == "press" || what == "tap") && in >> x1 >> y1) {
             in >> word;
             s.x = static_cast<int16_t>(x1), s.y = static_cast<int16_t>(y1);
             s.rest(REST);
-            s.io.step(s.x, s.y, button_of(word), HOLD);
+            s.io.step(s.x, s.y, button_of(word), PRESS);
             s.rest(HOLD);
         } else if (what == "drag" && in >> x1 >> y1 >> x2 >> y2) {
             in >> word;
             const uint8_t b = button_of(word);
             s.x = static_cast<int16_t>(x1), s.y = static_cast<int16_t>(y1);
             s.rest(REST);
-            s.io.step(s.x, s.y, b, HOLD);
+            s.io.step(s.x, s.y, b, PRESS);
             s.x = static_cast<int16_t>(x2), s.y = static_cast<int16_t>(y2);
             s.io.step(s.x, s.y, b, HOLD);
             s.rest(HOLD);
@@ -138,10 +142,21 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // Each session ends when its script runs out, as when the window is closed.
+    // Each session ends when its steps run out, as when the window is
+    // closed. Running out of keys first means that the editor asked for a
+    // key that the actions do not type.
     for (Session* s : sessions) {
         s->rest(SETTLE);
+        bool keys_ran_out = false;
+        s->io.key_generator = [&keys_ran_out](int&) {
+            keys_ran_out = true;
+            return false;
+        };
         harness::run_program(s->io);
+        if (keys_ran_out) {
+            std::fprintf(stderr, "the editor waits for a key that the actions do not type\n");
+            return 1;
+        }
     }
     return 0;
 }

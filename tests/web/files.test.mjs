@@ -1,0 +1,108 @@
+// The editor's folder in the browser: a save survives a reload of the page
+// and loads again as the same work; files come in through "Open file…" and
+// go out through "Download…" byte for byte as the desktop editor saves them
+// for the same actions (web_replay runs them on the desktop's binding).
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { BUILD, Editor, MENU, SITE, cellX as cx, cellY as cy, launchBrowser, replay, scratchDir, serveSite,
+         swatchX as sx, swatchY as sy } from './lib.mjs';
+
+let site, browser;
+before(async () => {
+  site = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  site?.close();
+});
+
+test('the site is one folder under 1 MB: the page, its script and styles, the program', () => {
+  const files = fs.readdirSync(SITE).sort();
+  assert.deepEqual(files, ['index.html', 'page.js', 'style.css', 'tilesmith.js', 'tilesmith.wasm']);
+  const size = files.reduce((sum, f) => sum + fs.statSync(path.join(SITE, f)).size, 0);
+  assert.ok(size < 1024 * 1024, `the site holds ${size} bytes`);
+});
+
+test('a save under a typed name survives a reload of the page and loads as the same work', async () => {
+  const painting = `
+    press ${sx(27)} ${sy(27)}
+    press ${cx(4)} ${cy(2)}
+    press 500 236
+    drag ${cx(0)} ${cy(5)} ${cx(9)} ${cy(5)} right
+    press ${MENU.save}
+    keys work.tix
+    key Backspace
+    keys l
+    key Enter
+    point 300 460
+    frame painted
+  `;
+  const loading = `
+    reload
+    expect editor_first_screen
+    press ${MENU.load}
+    keys work.til
+    key Enter
+    point 300 460
+    frame loaded
+  `;
+  const desktop = replay(painting + loading);
+  const saved = fs.readFileSync(path.join(desktop.work, 'WORK.TIL'));
+  assert.equal(saved.length, 438 + 256);
+
+  const editor = await Editor.open(browser, site.url);
+  try {
+    await editor.run(painting, { frames: desktop.frames });
+    assert.deepEqual(await editor.download('WORK.TIL'), saved, 'the file saved is not the desktop\'s');
+    await editor.run(loading, { frames: desktop.frames });
+    assert.match(await editor.text('#files'), /WORK\.TIL/);
+    assert.deepEqual(await editor.download('WORK.TIL'), saved, 'the file after the reload is not the one saved');
+    assert.deepEqual(editor.errors, []);
+  } finally {
+    await editor.context.close();
+  }
+});
+
+test('"Open file…" with a PCX, the picture command and a pick: the tile gets the piece, and '
+     + '"Download…" gives the desktop\'s bytes', async () => {
+  const pictures = scratchDir('pictures');
+  const tool = path.join(BUILD, 'e2e/import_pictures');
+  const stand = path.join(BUILD, 'STAND.PAL');
+  assert.equal(spawnSync(tool, ['make', stand, pictures]).status, 0);
+  // The user's own file name, in small letters: the folder keeps it in capitals.
+  const pcx = path.join(pictures, 'pic.pcx');
+  fs.renameSync(path.join(pictures, 'PIC.PCX'), pcx);
+  const [x, y] = spawnSync(tool, ['where', 'pcx'], { encoding: 'utf8' }).stdout.trim().split(/\s+/);
+  const actions = `
+    open ${pcx}
+    press ${MENU.pcx}
+    keys pic.pcx
+    key Enter
+    point ${x} ${y}
+    expect suite_import_pcx_pick plain
+    press ${x} ${y}
+    point 300 460
+    frame taken
+    press ${MENU.save}
+    keys b.til
+    key Enter
+    download B.TIL
+  `;
+  const desktop = replay(actions);
+  const editor = await Editor.open(browser, site.url);
+  try {
+    await editor.run(actions, { frames: desktop.frames });
+    assert.deepEqual(editor.downloads['B.TIL'], fs.readFileSync(path.join(desktop.work, 'B.TIL')));
+    const downloaded = path.join(pictures, 'B.TIL');
+    fs.writeFileSync(downloaded, editor.downloads['B.TIL']);
+    const check = spawnSync(tool, ['check', stand, downloaded, 'pcx', '1'], { encoding: 'utf8' });
+    assert.equal(check.status, 0, `the tile does not hold the piece: ${check.stdout}${check.stderr}`);
+    assert.deepEqual(editor.errors, []);
+  } finally {
+    await editor.context.close();
+  }
+});
