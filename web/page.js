@@ -16,9 +16,9 @@
 
   const STORAGE_TEXTS = {
     unavailable: 'This browser gives the page no storage (a private window?): the editor works, ' +
-                 'but its folder lasts only until the page is closed. Keep your work with Download….',
+                 'but its folder lasts only until the page is closed: keep your work with the Download… button.',
     full: 'The browser\'s storage for this page is full: the latest files are kept only until the ' +
-          'page is closed. Keep your work with Download…, or free space for this site.',
+          'page is closed: keep your work with the Download… button, or free space for this site.',
   };
   let storageText = '';
   let notes = [];
@@ -49,7 +49,7 @@
   function showFiles(list) {
     filesLine.textContent = list.length
       ? 'In the editor\'s folder: ' + list.map(f => f.name).join(', ')
-      : 'The editor\'s folder is empty: bring tile files, pictures or a STAND.PAL with Open file….';
+      : 'The editor\'s folder is empty: bring in tile files, pictures or a STAND.PAL with the Open file… button.';
   }
 
   // Files from the user's disk, under their names in capitals, which is how

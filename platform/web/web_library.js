@@ -42,8 +42,9 @@ var TilesmithWebLibrary = {
     storage: 'ok',  // 'ok', 'unavailable' or 'full'
     db: null,
     flushing: false,
+    flushQueued: false,
     flushAgain: false,
-    flushRun: 0,
+    syncEnd: null,
     writeError: null,
 
     start: function() {
@@ -86,7 +87,7 @@ var TilesmithWebLibrary = {
           return;
         }
         T.watchWrites(db);
-        FS.syncfs(true, function(error) {
+        T.sync(true, function(error) {
           if (error) T.storageLost('unavailable');
           ready();
         });
@@ -107,16 +108,35 @@ var TilesmithWebLibrary = {
       db.transaction = function(stores, mode) {
         var t = transaction.call(db, stores, mode);
         if (mode === 'readwrite') {
-          var run = T.flushRun;
           t.addEventListener('error', function(e) {
             T.writeError = T.writeError || (e.target && e.target.error) || new Error('write failed');
           });
           t.addEventListener('abort', function() {
-            T.flushDone(run, t.error || T.writeError || new Error('aborted'));
+            if (!T.syncEnd) return;
+            // IDBFS will not call back: its count of syncs in flight is
+            // put right here, or every later one warns.
+            FS.syncFSRequests = Math.max(0, FS.syncFSRequests - 1);
+            T.syncEnd(t.error || T.writeError || new Error('aborted'));
           });
         }
         return t;
       };
+    },
+
+    // One sync of the folder with its database at a time (the page starts
+    // no other): callback(error) once, from IDBFS or from the watch of its
+    // transaction, whichever comes first. A failed write counts as a failed
+    // sync even when IDBFS reports success.
+    sync: function(populate, callback) {
+      var T = TilesmithWeb;
+      T.writeError = null;
+      var end = function(err) {
+        if (T.syncEnd !== end) return;
+        T.syncEnd = null;
+        callback(err);
+      };
+      T.syncEnd = end;
+      FS.syncfs(populate, function(err) { end(err || T.writeError); });
     },
 
     // Every write, rename or removal in the folder, by the editor or by the
@@ -169,16 +189,11 @@ var TilesmithWebLibrary = {
         return;
       }
       T.flushing = true;
-      T.writeError = null;
-      var run = ++T.flushRun;
-      FS.syncfs(false, function(err) { T.flushDone(run, err || T.writeError); });
+      T.sync(false, T.flushDone);
     },
 
-    // Ends flush number `run`, from IDBFS's callback or from the watch of its
-    // transaction, whichever comes first.
-    flushDone: function(run, err) {
+    flushDone: function(err) {
       var T = TilesmithWeb;
-      if (run !== T.flushRun || !T.flushing) return;
       T.flushing = false;
       if (err) {
         console.warn('tilesmith: the folder could not be stored:', err);

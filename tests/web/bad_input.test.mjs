@@ -6,19 +6,11 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { Editor, MENU, ROOT, cellX as cx, cellY as cy, launchBrowser, replay, scratchDir, serveSite,
-         swatchX as sx, swatchY as sy } from './lib.mjs';
+import { test } from 'node:test';
+import { MENU, ROOT, cellX as cx, cellY as cy, replay, sameAsDesktop, scratchDir, siteInBrowser, swatchX as sx,
+         swatchY as sy, withEditor } from './lib.mjs';
 
-let site, browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  site?.close();
-});
+const env = siteInBrowser();
 
 const CORPUS = path.join(ROOT, 'fuzz/corpus');
 
@@ -57,14 +49,7 @@ for (const c of DAMAGED) {
       point 300 460
       frame painted
     `;
-    const desktop = replay(actions);
-    const editor = await Editor.open(browser, site.url);
-    try {
-      await editor.run(actions, { frames: desktop.frames });
-      assert.deepEqual(editor.errors, []);
-    } finally {
-      await editor.context.close();
-    }
+    await sameAsDesktop(env, actions);
   });
 }
 
@@ -107,8 +92,7 @@ for (const c of NO_STORAGE) {
       frame loaded
     `;
     const desktop = replay(actions);
-    const editor = await Editor.open(browser, site.url, { initScript: c.script });
-    try {
+    await withEditor(env, { initScript: c.script }, async editor => {
       assert.match(await editor.text('#message'), /no storage/);
       await editor.run(actions, { frames: desktop.frames });
       assert.deepEqual(await editor.download('WORK.TIL'), fs.readFileSync(path.join(desktop.work, 'WORK.TIL')));
@@ -116,10 +100,7 @@ for (const c of NO_STORAGE) {
       await editor.reload();
       assert.match(await editor.text('#message'), /no storage/);
       assert.match(await editor.text('#files'), /folder is empty/);
-      assert.deepEqual(editor.errors, []);
-    } finally {
-      await editor.context.close();
-    }
+    });
   });
 }
 
@@ -129,10 +110,9 @@ test('storage full: said under the canvas, the work kept in memory; room again: 
     point 300 460
     frame painted
   `);
-  const editor = await Editor.open(browser, site.url);
-  try {
+  await withEditor(env, {}, async editor => {
     const cdp = await editor.context.newCDPSession(editor.page);
-    const origin = new URL(site.url).origin;
+    const origin = new URL(env.site.url).origin;
     await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
     await editor.run(SAVE, { frames: desktop.frames });
     await editor.page.waitForFunction(() => /storage .* is full/.test(document.getElementById('message').textContent),
@@ -154,8 +134,5 @@ test('storage full: said under the canvas, the work kept in memory; room again: 
     await editor.page.waitForFunction(() => document.getElementById('message').hidden, null, { timeout: 10000 });
     await editor.reload();
     assert.match(await editor.text('#files'), /WORK\.TIL/);
-    assert.deepEqual(editor.errors, []);
-  } finally {
-    await editor.context.close();
-  }
+  });
 });

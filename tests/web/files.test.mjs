@@ -6,25 +6,31 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { BUILD, Editor, MENU, SITE, cellX as cx, cellY as cy, launchBrowser, replay, scratchDir, serveSite,
-         swatchX as sx, swatchY as sy } from './lib.mjs';
+import { test } from 'node:test';
+import { BUILD, MENU, SITE, cellX as cx, cellY as cy, replay, scratchDir, siteInBrowser, swatchX as sx,
+         swatchY as sy, withEditor } from './lib.mjs';
 
-let site, browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  site?.close();
-});
+const env = siteInBrowser();
 
-test('the site is one folder under 1 MB: the page, its script and styles, the program', () => {
+test('the site is one folder under 1 MB, and the page fetches its files and nothing else', async () => {
   const files = fs.readdirSync(SITE).sort();
   assert.deepEqual(files, ['index.html', 'page.js', 'style.css', 'tilesmith.js', 'tilesmith.wasm']);
   const size = files.reduce((sum, f) => sum + fs.statSync(path.join(SITE, f)).size, 0);
   assert.ok(size < 1024 * 1024, `the site holds ${size} bytes`);
+
+  const context = await env.browser.newContext();
+  try {
+    const page = await context.newPage();
+    const fetched = [];
+    page.on('request', r => fetched.push(r.url()));
+    await page.goto(env.site.url);
+    await page.waitForFunction(() => window.Module?.tilesmith?.counters().drawn > 0);
+    await page.waitForTimeout(500);
+    assert.deepEqual(fetched.map(u => u.replace(env.site.url, '/')).sort(),
+                     ['/', '/page.js', '/style.css', '/tilesmith.js', '/tilesmith.wasm']);
+  } finally {
+    await context.close();
+  }
 });
 
 test('a save under a typed name survives a reload of the page and loads as the same work', async () => {
@@ -54,17 +60,22 @@ test('a save under a typed name survives a reload of the page and loads as the s
   const saved = fs.readFileSync(path.join(desktop.work, 'WORK.TIL'));
   assert.equal(saved.length, 438 + 256);
 
-  const editor = await Editor.open(browser, site.url);
-  try {
+  await withEditor(env, {}, async editor => {
     await editor.run(painting, { frames: desktop.frames });
     assert.deepEqual(await editor.download('WORK.TIL'), saved, 'the file saved is not the desktop\'s');
+    // Esc at the name box writes nothing.
+    await editor.run(`
+      press ${MENU.save}
+      keys never.til
+      key Escape
+      point 300 460
+    `);
+    await editor.page.waitForTimeout(200);
+    assert.equal(await editor.text('#files'), 'In the editor\'s folder: WORK.TIL');
     await editor.run(loading, { frames: desktop.frames });
     assert.match(await editor.text('#files'), /WORK\.TIL/);
     assert.deepEqual(await editor.download('WORK.TIL'), saved, 'the file after the reload is not the one saved');
-    assert.deepEqual(editor.errors, []);
-  } finally {
-    await editor.context.close();
-  }
+  });
 });
 
 test('"Open file…" with a PCX, the picture command and a pick: the tile gets the piece, and '
@@ -93,16 +104,12 @@ test('"Open file…" with a PCX, the picture command and a pick: the tile gets t
     download B.TIL
   `;
   const desktop = replay(actions);
-  const editor = await Editor.open(browser, site.url);
-  try {
+  await withEditor(env, {}, async editor => {
     await editor.run(actions, { frames: desktop.frames });
     assert.deepEqual(editor.downloads['B.TIL'], fs.readFileSync(path.join(desktop.work, 'B.TIL')));
     const downloaded = path.join(pictures, 'B.TIL');
     fs.writeFileSync(downloaded, editor.downloads['B.TIL']);
     const check = spawnSync(tool, ['check', stand, downloaded, 'pcx', '1'], { encoding: 'utf8' });
     assert.equal(check.status, 0, `the tile does not hold the piece: ${check.stdout}${check.stderr}`);
-    assert.deepEqual(editor.errors, []);
-  } finally {
-    await editor.context.close();
-  }
+  });
 });

@@ -5,11 +5,13 @@
 // as the binding drew it at 640 x 480, and compared by build/e2e/screen_compare
 // with the golden frames of tests/golden/ or with the replay's frames.
 import { chromium } from 'playwright-core';
+import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -276,4 +278,39 @@ export function replay(actions) {
   const result = spawnSync(path.join(BUILD, 'web_replay'), [work, frames], { input: actions, encoding: 'utf8' });
   if (result.status !== 0) throw new Error(`web_replay failed (${result.status}): ${result.stderr}`);
   return { work, frames };
+}
+
+// The served site and one browser for the tests of a file: `env.site` and
+// `env.browser` once the file's tests run.
+export function siteInBrowser() {
+  const env = {};
+  before(async () => {
+    env.site = await serveSite();
+    env.browser = await launchBrowser();
+  });
+  after(async () => {
+    await env.browser?.close();
+    env.site?.close();
+  });
+  return env;
+}
+
+// Runs body(editor) on the editor in a fresh context of its own, which is
+// closed afterwards; the page must have reported no error.
+export async function withEditor(env, options, body) {
+  const editor = await Editor.open(env.browser, env.site.url, options);
+  try {
+    await body(editor);
+    assert.deepEqual(editor.errors, [], 'the page reported errors');
+  } finally {
+    await editor.context.close();
+  }
+}
+
+// The actions in the browser, their screens compared with those of the same
+// actions on the desktop's binding; returns web_replay's folders.
+export async function sameAsDesktop(env, actions, options = {}) {
+  const desktop = replay(actions);
+  await withEditor(env, options, editor => editor.run(actions, { frames: desktop.frames }));
+  return desktop;
 }

@@ -4,19 +4,11 @@
 // both fall between two frames count as one press, and every waiting screen
 // wakes once per animation frame.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { Editor, MENU, cellX as cx, cellY as cy, launchBrowser, replay, serveSite, swatchX as sx,
-         swatchY as sy } from './lib.mjs';
+import { test } from 'node:test';
+import { MENU, cellX as cx, cellY as cy, replay, sameAsDesktop, siteInBrowser, swatchX as sx, swatchY as sy,
+         withEditor } from './lib.mjs';
 
-let site, browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  site?.close();
-});
+const env = siteInBrowser();
 
 test('page positions at scale 2 land on the screen pixel they show, edges included', async () => {
   // Offsets from the canvas's top-left corner, in page pixels (one device
@@ -29,48 +21,31 @@ test('page positions at scale 2 land on the screen pixel they show, edges includ
     { at: [1279.9, 959.9], pixel: [639, 479] },
   ];
   const desktop = replay(POSITIONS.map((p, i) => `point ${p.pixel[0]} ${p.pixel[1]}\nframe at${i}`).join('\n'));
-  const editor = await Editor.open(browser, site.url, { scale: 2 });
-  try {
+  await withEditor(env, { scale: 2 }, async editor => {
     for (const [i, p] of POSITIONS.entries()) {
       editor.step = `page offset ${p.at}`;
       await editor.page.mouse.move(editor.box.x + p.at[0], editor.box.y + p.at[1]);
       await editor.settle();
       await editor.expectFrame(`${desktop.frames}/at${i}.png`);
     }
-  } finally {
-    await editor.context.close();
-  }
+  });
 });
 
-test('a rectangle dragged out of the canvas ends on its last column, as on the desktop', async () => {
-  const actions = `
+test('a rectangle dragged out of the canvas ends on its last column, as on the desktop', () =>
+  sameAsDesktop(env, `
     press 500 236
     press 500 236
     drag ${cx(12)} ${cy(1)} 700 ${cy(3)} right
     drag ${cx(2)} ${cy(8)} ${cx(6)} 520
     point 300 460
     frame dragged
-  `;
-  const desktop = replay(actions);
-  const editor = await Editor.open(browser, site.url);
-  try {
-    await editor.run(actions, { frames: desktop.frames });
-  } finally {
-    await editor.context.close();
-  }
-});
+  `));
 
-test('taps released before the next frame each count as one press', async () => {
+test('taps released before the next frame each count as one press', () => {
   const colours = [27, 100, 5, 64, 131, 12, 77, 3, 118, 40];
-  const actions = colours.map((k, i) => `tap ${sx(k)} ${sy(k)} ${i % 2 ? 'right' : 'left'}\nframe tap${i}`).join('\n') +
-                  `\ntap ${cx(3)} ${cy(3)}\ntap ${cx(4)} ${cy(3)} right\npoint 300 460\nframe painted`;
-  const desktop = replay(actions);
-  const editor = await Editor.open(browser, site.url);
-  try {
-    await editor.run(actions, { frames: desktop.frames });
-  } finally {
-    await editor.context.close();
-  }
+  return sameAsDesktop(env,
+    colours.map((k, i) => `tap ${sx(k)} ${sy(k)} ${i % 2 ? 'right' : 'left'}\nframe tap${i}`).join('\n') +
+    `\ntap ${cx(3)} ${cy(3)}\ntap ${cx(4)} ${cy(3)} right\npoint 300 460\nframe painted`);
 });
 
 // Over a second of the page's animation frames: how often the program
@@ -106,24 +81,19 @@ const WAITING = [
 ];
 
 for (const w of WAITING) {
-  test(`${w.what} wakes once per animation frame`, async () => {
-    const editor = await Editor.open(browser, site.url);
-    try {
-      await editor.run(w.actions);
-      if (w.held) {
-        await editor.page.mouse.down();
-        await editor.settle();
-        await editor.page.mouse.move(...editor.at(cx(9), cy(2)));
-        await editor.settle();
-      }
-      if (w.pause) await editor.page.waitForTimeout(w.pause);
-      const m = await measure(editor);
-      assert.ok(m.frames >= 30, `only ${m.frames} animation frames in a second`);
-      assert.ok(Math.abs(m.wakeups - m.frames) <= 2, `${m.wakeups} wakeups in ${m.frames} frames`);
-      if (w.draws) assert.ok(m.drawn >= m.frames * 0.8 && m.drawn <= m.wakeups, `drew in ${m.drawn} of ${m.frames} frames`);
-      else assert.ok(m.drawn <= 1, `drew in ${m.drawn} of ${m.frames} frames of a screen that stands still`);
-    } finally {
-      await editor.context.close();
+  test(`${w.what} wakes once per animation frame`, () => withEditor(env, {}, async editor => {
+    await editor.run(w.actions);
+    if (w.held) {
+      await editor.page.mouse.down();
+      await editor.settle();
+      await editor.page.mouse.move(...editor.at(cx(9), cy(2)));
+      await editor.settle();
     }
-  });
+    if (w.pause) await editor.page.waitForTimeout(w.pause);
+    const m = await measure(editor);
+    assert.ok(m.frames >= 30, `only ${m.frames} animation frames in a second`);
+    assert.ok(Math.abs(m.wakeups - m.frames) <= 2, `${m.wakeups} wakeups in ${m.frames} frames`);
+    if (w.draws) assert.ok(m.drawn >= m.frames * 0.8 && m.drawn <= m.wakeups, `drew in ${m.drawn} of ${m.frames} frames`);
+    else assert.ok(m.drawn <= 1, `drew in ${m.drawn} of ${m.frames} frames of a screen that stands still`);
+  }));
 }

@@ -2,28 +2,11 @@
 // for pixel, reached by the same actions as tests/e2e/suite_*.sh: the start
 // screen, a point click, the open menu, help and credits, the painting
 // tools up to a filled rectangle (at scale 1 and 2), and the tile browser.
-import { after, before, test } from 'node:test';
-import { Editor, MENU, cellX as cx, cellY as cy, launchBrowser, serveSite, swatchX as sx, swatchY as sy } from './lib.mjs';
+import { test } from 'node:test';
+import { MENU, cellX as cx, cellY as cy, siteInBrowser, swatchX as sx, swatchY as sy, withEditor } from './lib.mjs';
 
-let site, browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  site?.close();
-});
-
-async function session(actions, scale = 1) {
-  const editor = await Editor.open(browser, site.url, { scale });
-  try {
-    await editor.run(actions);
-    if (editor.errors.length) throw new Error(`the page reported: ${editor.errors.join('; ')}`);
-  } finally {
-    await editor.context.close();
-  }
-}
+const env = siteInBrowser();
+const session = (actions, scale = 1) => withEditor(env, { scale }, editor => editor.run(actions));
 
 test('start screen, a click on a swatch and a canvas cell, the menu opened by resting on its box', () =>
   session(`
