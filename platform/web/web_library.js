@@ -16,7 +16,7 @@
 // looked up there. Every change to it is flushed to IndexedDB.
 
 var TilesmithWebLibrary = {
-  $TilesmithWeb__deps: ['$FS', '$IDBFS', '$PATH', '$callUserCallback'],
+  $TilesmithWeb__deps: ['$FS', '$IDBFS', '$PATH_FS', '$callUserCallback'],
   $TilesmithWeb__postset: 'addOnPreRun(function() { TilesmithWeb.start(); });',
   $TilesmithWeb: {
     FOLDER: '/files',
@@ -46,6 +46,9 @@ var TilesmithWebLibrary = {
     flushAgain: false,
     syncEnd: null,
     writeError: null,
+    changed: {},  // paths written since the last flush began
+    removed: {},  // paths removed since then
+    pushing: null,
 
     start: function() {
       var T = TilesmithWeb;
@@ -71,6 +74,7 @@ var TilesmithWebLibrary = {
         return;
       }
       FS.mount(IDBFS, {}, T.FOLDER);
+      T.pushOnlyChanges();
       addRunDependency('tilesmith-storage');
       var ready = function() {
         T.folderReady();
@@ -140,31 +144,63 @@ var TilesmithWebLibrary = {
     },
 
     // Every write, rename or removal in the folder, by the editor or by the
-    // page, is flushed once the program yields: a save writes a new file
-    // and renames it over the old one in one go, between two yields.
+    // page, is noted and flushed once the program yields: a save writes a
+    // new file and renames it over the old one in one go, between two
+    // yields.
     watchFolder: function() {
       var T = TilesmithWeb;
-      var inFolder = function(path) {
-        return typeof path == 'string' && PATH.normalize(path).indexOf(T.FOLDER + '/') === 0;
-      };
       var close = FS.close;
       FS.close = function(stream) {
         var written = stream.isWrite;
         var result = close.apply(FS, arguments);
-        if (written && inFolder(stream.path)) T.flushSoon();
+        if (written) T.note(stream.path, false);
         return result;
       };
       var rename = FS.rename;
       FS.rename = function(from, to) {
         var result = rename.apply(FS, arguments);
-        if (inFolder(from) || inFolder(to)) T.flushSoon();
+        T.note(from, true);
+        T.note(to, false);
         return result;
       };
       var unlink = FS.unlink;
       FS.unlink = function(path) {
         var result = unlink.apply(FS, arguments);
-        if (inFolder(path)) T.flushSoon();
+        T.note(path, true);
         return result;
+      };
+    },
+
+    note: function(path, removed) {
+      var T = TilesmithWeb;
+      if (typeof path != 'string') return;
+      path = PATH_FS.resolve(path);
+      if (path.indexOf(T.FOLDER + '/') !== 0) return;
+      delete (removed ? T.changed : T.removed)[path];
+      (removed ? T.removed : T.changed)[path] = true;
+      T.flushSoon();
+    },
+
+    // A flush stores what this page changed and removes what it removed,
+    // nothing else. IDBFS by itself makes the database a copy of the folder
+    // in memory: a second tab of the site, opened before a save in the
+    // first, would remove that file from storage at its own next save, or
+    // put back an older copy of it.
+    pushOnlyChanges: function() {
+      var T = TilesmithWeb;
+      var reconcile = IDBFS.reconcile;
+      IDBFS.reconcile = function(src, dst, callback) {
+        if (src.type === 'local') {
+          var keep = function(entries, wanted) {
+            var kept = {};
+            Object.keys(entries).forEach(function(k) { if (wanted(k)) kept[k] = entries[k]; });
+            return kept;
+          };
+          var pushing = T.pushing;
+          src.entries = keep(src.entries, function(k) { return pushing.changed[k]; });
+          dst.entries = keep(dst.entries, function(k) { return pushing.changed[k] || pushing.removed[k]; });
+        }
+        return reconcile(src, dst, callback);
       };
     },
 
@@ -189,6 +225,9 @@ var TilesmithWebLibrary = {
         return;
       }
       T.flushing = true;
+      T.pushing = { changed: T.changed, removed: T.removed };
+      T.changed = {};
+      T.removed = {};
       T.sync(false, T.flushDone);
     },
 
@@ -196,6 +235,13 @@ var TilesmithWebLibrary = {
       var T = TilesmithWeb;
       T.flushing = false;
       if (err) {
+        // Kept for the next flush, unless changed again meanwhile.
+        Object.keys(T.pushing.changed).forEach(function(k) {
+          if (!T.removed[k]) T.changed[k] = true;
+        });
+        Object.keys(T.pushing.removed).forEach(function(k) {
+          if (!T.changed[k]) T.removed[k] = true;
+        });
         console.warn('tilesmith: the folder could not be stored:', err);
         T.storageLost('full');
       } else if (T.storage !== 'ok') {

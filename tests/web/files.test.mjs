@@ -7,7 +7,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { BUILD, MENU, SITE, cellX as cx, cellY as cy, replay, scratchDir, siteInBrowser, swatchX as sx,
+import { BUILD, Editor, MENU, SITE, cellX as cx, cellY as cy, replay, scratchDir, siteInBrowser, swatchX as sx,
          swatchY as sy, withEditor } from './lib.mjs';
 
 const env = siteInBrowser();
@@ -75,6 +75,29 @@ test('a save under a typed name survives a reload of the page and loads as the s
     await editor.run(loading, { frames: desktop.frames });
     assert.match(await editor.text('#files'), /WORK\.TIL/);
     assert.deepEqual(await editor.download('WORK.TIL'), saved, 'the file after the reload is not the one saved');
+  });
+});
+
+test('two tabs of the site: a save in one is not undone by a save in the other', async () => {
+  const save = name => `
+    press ${MENU.save}
+    keys ${name}
+    key Enter
+    point 300 460
+  `;
+  await withEditor(env, {}, async first => {
+    const second = await Editor.open(env.browser, env.site.url, { context: first.context });
+    await first.run(`press ${sx(27)} ${sy(27)}\npress ${cx(1)} ${cy(1)}` + save('first.til'));
+    await first.page.waitForFunction(() => /FIRST\.TIL/.test(document.getElementById('files').textContent));
+    // The second tab's folder was read before that save, and it saves over
+    // nothing of the first's.
+    await second.run(`press ${sx(100)} ${sy(100)}\npress ${cx(2)} ${cy(2)}` + save('second.til'));
+    await second.page.waitForFunction(() => /SECOND\.TIL/.test(document.getElementById('files').textContent));
+    const firstBytes = await first.download('FIRST.TIL');
+    await first.reload();
+    assert.equal(await first.text('#files'), 'In the editor\'s folder: FIRST.TIL, SECOND.TIL');
+    assert.deepEqual(await first.download('FIRST.TIL'), firstBytes);
+    assert.deepEqual(second.errors, []);
   });
 });
 
