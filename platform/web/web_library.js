@@ -315,6 +315,14 @@ var TilesmithWebLibrary = {
       canvas.addEventListener('pointercancel', function(e) { T.pushPointer(e, 0); });
       canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
       window.addEventListener('keydown', T.keyDown);
+      // A page closed while a flush is on its way could lose the save that
+      // started it: the browser asks first.
+      window.addEventListener('beforeunload', function(e) {
+        if (T.storage !== 'unavailable' && (T.flushing || T.flushQueued)) {
+          e.preventDefault();
+          e.returnValue = '';
+        }
+      });
     },
 
     // The screen pixel under the event, from the size at which the canvas is
