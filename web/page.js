@@ -15,10 +15,12 @@
   const choices = document.getElementById('choices');
 
   const STORAGE_TEXTS = {
-    unavailable: 'This browser gives the page no storage (a private window?): the editor works, ' +
-                 'but its folder lasts only until the page is closed: keep your work with the Download… button.',
-    full: 'The browser\'s storage for this page is full: the latest files are kept only until the ' +
-          'page is closed: keep your work with the Download… button, or free space for this site.',
+    unavailable: 'This browser gives the page no storage (a private window?). The editor works, but its ' +
+                 'folder lasts only until the page is closed: keep your work with the Download… button.',
+    full: 'The browser\'s storage for this page is full. The latest files are kept only until the page ' +
+          'is closed: keep them with the Download… button, or free space for this site.',
+    failed: 'The browser did not store the latest files (was its storage cleared?). They are kept only ' +
+            'until the page is closed: keep them with the Download… button.',
   };
   let storageText = '';
   let notes = [];

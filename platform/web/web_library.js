@@ -6,7 +6,7 @@
 // It hands the canvas over as Module.canvas and learns what happens through
 // hooks it may set on Module:
 //   Module.tilesmithFiles(list)      the folder changed: [{name, size}]
-//   Module.tilesmithStorage(state)   'ok', 'unavailable' or 'full'
+//   Module.tilesmithStorage(state)   'ok', 'unavailable', 'full' or 'failed'
 //   Module.tilesmithText(text)       the program wrote to its console
 //   Module.tilesmithEnded(status)    the program has ended
 // and reaches the folder through Module.tilesmith (add, read, files).
@@ -30,7 +30,6 @@ var TilesmithWebLibrary = {
     EXTENDED: 0x100,
     QUEUE_LIMIT: 1024,
     events: [],
-    buttons: 0,
     canvas: null,
     context: null,
     image: null,
@@ -39,7 +38,7 @@ var TilesmithWebLibrary = {
     drawn: 0,
     drawnAt: -1,
     firstFrameDrawn: false,
-    storage: 'ok',  // 'ok', 'unavailable' or 'full'
+    storage: 'ok',  // as told to Module.tilesmithStorage
     db: null,
     flushing: false,
     flushQueued: false,
@@ -243,7 +242,7 @@ var TilesmithWebLibrary = {
           if (!T.changed[k]) T.removed[k] = true;
         });
         console.warn('tilesmith: the folder could not be stored:', err);
-        T.storageLost('full');
+        T.storageLost(err && err.name === 'QuotaExceededError' ? 'full' : 'failed');
       } else if (T.storage !== 'ok') {
         T.storage = 'ok';
         if (Module['tilesmithStorage']) Module['tilesmithStorage']('ok');
@@ -334,7 +333,6 @@ var TilesmithWebLibrary = {
       if (r.width <= 0 || r.height <= 0) return;
       var x = Math.floor((e.clientX - r.left) * T.SCREEN_WIDTH / r.width);
       var y = Math.floor((e.clientY - r.top) * T.SCREEN_HEIGHT / r.height);
-      T.buttons = buttons;
       var last = T.events.length - 4;
       // Moves with the same buttons replace each other until the next pump.
       if (last >= 0 && T.events[last] === T.EVENT_POINTER && T.events[last + 3] === buttons) {

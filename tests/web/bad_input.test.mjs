@@ -1,8 +1,8 @@
 // Bad input in the browser: damaged files brought in through "Open file…"
 // give the desktop's screens (its notices, or the picture as the reader
 // makes it out) and the editor goes on; a browser that gives the page no
-// storage, or storage that fills up, is told under the canvas while the
-// editor goes on working in memory.
+// storage, storage that fills up or is cleared under the page, is told
+// under the canvas while the editor goes on working in memory.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -134,5 +134,17 @@ test('storage full: said under the canvas, the work kept in memory; room again: 
     await editor.page.waitForFunction(() => document.getElementById('message').hidden, null, { timeout: 10000 });
     await editor.reload();
     assert.match(await editor.text('#files'), /WORK\.TIL/);
+  });
+});
+
+test('storage cleared under the open page: said under the canvas, the work kept in memory', async () => {
+  const desktop = replay(SAVE);
+  await withEditor(env, {}, async editor => {
+    const cdp = await editor.context.newCDPSession(editor.page);
+    await cdp.send('Storage.clearDataForOrigin', { origin: new URL(env.site.url).origin, storageTypes: 'indexeddb' });
+    await editor.run(SAVE, { frames: desktop.frames });
+    await editor.page.waitForFunction(() => /did not store/.test(document.getElementById('message').textContent),
+                                      null, { timeout: 10000 });
+    assert.deepEqual(await editor.download('WORK.TIL'), fs.readFileSync(path.join(desktop.work, 'WORK.TIL')));
   });
 });
