@@ -290,7 +290,7 @@ public:
 
     uint32_t random_seed() override {
         return static_cast<uint32_t>(std::time(nullptr)) ^
-               static_cast<uint32_t>(emscripten_get_now() * 1000.0);
+               static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now() * 1000.0));
     }
 
     // --- system ---

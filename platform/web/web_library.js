@@ -357,11 +357,13 @@ var TilesmithWebLibrary = {
       'F1': 0x3B, 'F2': 0x3C, 'F3': 0x3D, 'F4': 0x3E, 'F5': 0x3F, 'F6': 0x40,
       'F7': 0x41, 'F8': 0x42, 'F9': 0x43, 'F10': 0x44, 'F11': 0x85, 'F12': 0x86,
     },
-    CONTROL_KEYS: { 'Backspace': 8, 'Tab': 9, 'Enter': 13, 'Escape': 27 },
+    CONTROL_KEYS: { 'Backspace': 8, 'Enter': 13, 'Escape': 27 },
 
     // Keys typed while the page's own controls have no focus. Letters,
     // digits and punctuation arrive as their ASCII codes, whatever the
-    // keyboard layout; keys with Ctrl, Alt or Meta stay the browser's.
+    // keyboard layout; keys with Ctrl, Alt or Meta stay the browser's, and
+    // so does Tab, which takes the keyboard to the page's buttons (the
+    // editor has no use for it but as a character of a file name).
     keyDown: function(e) {
       var T = TilesmithWeb;
       var target = e.target;
