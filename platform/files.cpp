@@ -74,6 +74,11 @@ std::vector<std::string> places() {
     if (!program_dir.empty())
         candidates.push_back(
             std::filesystem::path(program_dir + "/" + TILESMITH_DATA_FROM_BIN).lexically_normal().string());
+#ifdef TILESMITH_DATA_DIR
+    // A build whose data lie at a fixed place (the web build's files are
+    // built into its module there).
+    candidates.push_back(TILESMITH_DATA_DIR);
+#endif
     std::vector<std::string> unique;
     for (const std::string& c : candidates) {
         if (c.empty()) continue;

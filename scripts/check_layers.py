@@ -12,12 +12,14 @@ The layers, highest first (docs/ARCHITECTURE.md draws them):
     input    -> gfx, state, platform
     gfx      -> state, platform
     state    -> platform
-    platform -> nothing above it; a binding (platform/sdl, platform/scripted)
+    platform -> nothing above it; a binding (platform/sdl, platform/scripted,
+                platform/web)
                 -> platform only
     tilekit  -> colour, gfx, input, state, platform (not app)
 
 A folder may always include from itself. fuzz/, tools/, bench/ and tests/
-may include anything. Only the program's entry point chooses a binding, and
+may include anything. Only the programs' entry points (app/main.cpp, and
+platform/web/main.cpp for the page) join the system to a binding, and
 only the SDL binding includes SDL's headers.
 
 Exit status 0 when every include is allowed, 1 when one is not.
@@ -35,12 +37,13 @@ ALLOWED = {
     "platform": set(),
     "platform/sdl": {"platform"},
     "platform/scripted": {"platform"},
+    "platform/web": {"platform"},
     "tilekit": {"colour", "gfx", "input", "state", "platform"},
 }
 # Everything the project holds; these may include any of it.
 UNCHECKED = {"fuzz", "tools", "bench", "tests"}
 # The one file that picks the binding the program runs on.
-ENTRY_POINTS = {"app/main.cpp": {"platform/sdl"}}
+ENTRY_POINTS = {"app/main.cpp": {"platform/sdl"}, "platform/web/main.cpp": {"app"}}
 SDL_HEADER = re.compile(r'^\s*#\s*include\s*<SDL')
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SKIPPED_DIRS = {".git", "node_modules"}

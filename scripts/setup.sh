@@ -3,19 +3,31 @@
 # into build/: everything, or only the targets named.
 #   scripts/setup.sh [TARGET...]
 # Run by ./test (everything) and ./run (the editor and its supplied files).
+# TILESMITH_SETUP=editor|web|all (default all) chooses the packages.
 set -euo pipefail
 
 TILESMITH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# What configuring and building the editor needs; what the tests add; what
+# the web build adds. ./run asks for the first (and the third with --web),
+# ./test for all of them.
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libgmock-dev googletest
-          libbenchmark-dev libpng-dev unifont xvfb xauth xdotool x11-utils imagemagick
-          clang libclang-rt-14-dev valgrind strace
-          desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin
-          man-db file lintian dpkg-dev fakeroot python3)
+          libbenchmark-dev libpng-dev unifont python3)
+TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind strace
+               desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
+               libglib2.0-bin man-db file lintian dpkg-dev fakeroot chromium)
+WEB_PACKAGES=(emscripten node-acorn)
+case "${TILESMITH_SETUP:-all}" in
+  all) PACKAGES+=("${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}") ;;
+  web) PACKAGES+=("${WEB_PACKAGES[@]}") ;;
+  editor) ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# The browser tests' driver comes from npm; a node that brings its own npm will do.
+[ "${TILESMITH_SETUP:-all}" != all ] || command -v npm >/dev/null || missing+=(nodejs npm)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   if [ "$(id -u)" -ne 0 ]; then
@@ -30,3 +42,10 @@ fi
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$TILESMITH_ROOT" -B "$TILESMITH_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$TILESMITH_ROOT/build" -j "$jobs" ${1:+--target "$@"}
+
+# playwright-core for the browser tests, as package-lock.json pins it; only
+# for the whole build that the tests use.
+web_tests="$TILESMITH_ROOT/tests/web"
+if [ $# -eq 0 ] && [ ! "$web_tests/node_modules/.package-lock.json" -nt "$web_tests/package-lock.json" ]; then
+  (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+fi

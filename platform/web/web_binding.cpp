@@ -1,0 +1,459 @@
+// The devices of platform/devices.h in a web page.
+//
+// The editor runs unchanged, nested loops and all: it polls the mouse,
+// presents frames and waits for the retrace as it did on DOS. The browser
+// gives a page no way to block, so every wait of this binding yields to the
+// browser through Emscripten's ASYNCIFY (the call stack is unwound, the
+// browser runs its event loop, the stack is rewound), and the editor's code
+// never learns that it was suspended.
+//
+// One frame of the page is one animation frame of the browser:
+//
+//   - frame_complete() converts the changed part of video memory through the
+//     DAC into an RGBA image and draws it into the canvas (putImageData of
+//     small rectangles). At most one frame is drawn per animation frame: a
+//     loop that presents faster (the menu, drags, the browser) yields until
+//     the next one first, so a nested loop yields at every present.
+//   - The retrace wait of the main loop yields until the next animation
+//     frame: the bit reads as clear once after a frame was drawn, then the
+//     next read yields and finds it set. So a turn of the main loop costs one
+//     wakeup and one drawn frame.
+//   - Repeated mouse queries without a frame in between (the editor's
+//     wait-for-button loops) yield too, after a few, and so does a key wait.
+//
+// Input events queue up in the page (web_library.js) and are taken once per
+// yield, so one pump per frame. A button pressed and released between two
+// pumps still reads as held until the next pump, so a tap counts as one
+// press of one turn.
+//
+// The pointer arrives as a screen pixel, mapped in the page from the
+// canvas's displayed size as the SDL binding maps window coordinates (integer
+// scale, rounded down also outside the image), and is kept in the driver's
+// units within the ranges the editor set. A page cannot move the OS pointer:
+// mouse_set_position places the drawn cursor there, and it stays there, also
+// through presses and releases where the hand is, until the hand moves; then
+// it is under the hand again.
+#include "platform/web/web_binding.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <vector>
+
+#include "platform/devices.h"
+#include "platform/storage.h"
+
+extern "C" {
+// Implemented in web_library.js.
+void tilesmith_web_next_frame();
+void tilesmith_web_sleep(uint32_t milliseconds);
+int tilesmith_web_take_events(int32_t* events, int capacity);
+void tilesmith_web_draw(const uint8_t* rgba, int x, int y, int width, int height);
+void tilesmith_web_show(int graphics);
+void tilesmith_web_write_text(const char* text);
+void tilesmith_web_ended(int status);
+void tilesmith_web_flush(const char* path);
+}
+
+namespace platform {
+
+void file_written(const char* path) { tilesmith_web_flush(path); }
+
+}  // namespace platform
+
+namespace platform::web {
+
+namespace {
+
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+constexpr int SCREEN_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT;
+constexpr int GRANULARITY = WINDOW_APERTURE_SIZE;
+constexpr int VIDEO_MEMORY_SIZE = 1 << 20;
+
+// A wait-for-button loop queries the mouse without showing frames; after
+// this many queries in a row each further one yields to the next frame.
+constexpr int QUERIES_BEFORE_YIELD = 8;
+// The BIOS keyboard buffer holds 15 keystrokes; further ones are dropped.
+constexpr size_t KEY_BUFFER_SIZE = 15;
+
+// The events web_library.js hands over, four numbers each.
+constexpr int EVENT_POINTER = 1;  // screen x, screen y, buttons held
+constexpr int EVENT_KEY = 2;      // key code; EXTENDED | scan code for an extended key
+constexpr int EXTENDED = 0x100;
+constexpr int EVENT_BATCH = 64;
+
+// The VGA DAC holds 6 bits per component; the canvas shows 8.
+uint8_t expand_dac(uint8_t value) {
+    const uint8_t v = value & 0x3F;
+    return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
+
+class Binding final : public VideoDevice,
+                      public DacDevice,
+                      public InputStatusDevice,
+                      public MouseDevice,
+                      public ConsoleDevice,
+                      public ClockDevice,
+                      public SystemDevice {
+public:
+    Binding()
+        : video_memory_(VIDEO_MEMORY_SIZE, 0),
+          shown_(SCREEN_BYTES, 0),
+          rgba_(static_cast<size_t>(SCREEN_BYTES), 0) {}
+
+    Devices devices() {
+        Devices d;
+        d.video = this;
+        d.dac = this;
+        d.input_status = this;
+        d.mouse = this;
+        d.console = this;
+        d.clock = this;
+        d.system = this;
+        return d;
+    }
+
+    // --- video adapter ---
+
+    bool controller_info(uint8_t* info) override {
+        std::memset(info, 0, CONTROLLER_INFO_SIZE);
+        std::memcpy(info, "VESA", 4);
+        info[5] = 0x02;  // version 2.0
+        return true;
+    }
+
+    bool mode_info(uint16_t mode, uint8_t* info) override {
+        if (mode != VBE_MODE_640x480x256) return false;
+        std::memset(info, 0, MODE_INFO_SIZE);
+        auto word = [info](int at, int v) {
+            info[at] = static_cast<uint8_t>(v & 0xFF);
+            info[at + 1] = static_cast<uint8_t>(v >> 8);
+        };
+        word(0, 0x009B);  // supported, colour, graphics
+        info[2] = 0x07;   // window A: present, readable, writable; no window B
+        word(4, GRANULARITY / 1024);
+        word(6, WINDOW_APERTURE_SIZE / 1024);
+        word(8, 0xA000);
+        word(16, SCREEN_WIDTH);  // bytes per scan line
+        word(18, SCREEN_WIDTH);
+        word(20, SCREEN_HEIGHT);
+        info[25] = 8;  // bits per pixel
+        info[27] = 4;  // packed pixel
+        return true;
+    }
+
+    uint16_t set_mode(uint16_t mode) override {
+        if (mode != VBE_MODE_640x480x256) return VBE_STATUS_FAILED;
+        if (!graphics_) {
+            graphics_ = true;
+            std::fill(video_memory_.begin(), video_memory_.end(), 0);
+            full_redraw_ = true;
+            tilesmith_web_show(1);
+        }
+        return VBE_STATUS_OK;
+    }
+
+    void set_window(uint8_t window, uint16_t position) override {
+        window_position_[window & 1] = position;
+    }
+
+    uint8_t* window_aperture(uint8_t window) override {
+        size_t offset = static_cast<size_t>(window_position_[window & 1]) * GRANULARITY;
+        offset = std::min(offset, video_memory_.size() - WINDOW_APERTURE_SIZE);
+        return video_memory_.data() + offset;
+    }
+
+    void frame_complete() override {
+        queries_since_frame_ = 0;
+        if (!graphics_) return;
+        if (drawn_in_frame_) next_frame();
+        present();
+        drawn_in_frame_ = true;
+    }
+
+    void text_mode() override {
+        graphics_ = false;
+        buttons_ = pressed_ = 0;
+        tilesmith_web_show(0);
+    }
+
+    // --- DAC ---
+
+    void write_index(uint8_t index) override {
+        dac_index_ = index;
+        dac_component_ = 0;
+    }
+
+    void write_data(uint8_t value) override {
+        dac_[dac_index_][dac_component_] = value & 0x3F;
+        dac_written_ = true;
+        if (++dac_component_ == 3) {
+            dac_component_ = 0;
+            dac_index_ = (dac_index_ + 1) & 0xFF;
+        }
+    }
+
+    // --- input status ---
+
+    // The retrace wait reads until the bit is clear, then until it is set:
+    // the first read after a set one finds it clear, and the next yields to
+    // the next animation frame, where the retrace starts.
+    uint8_t read() override {
+        if (retrace_seen_) {
+            retrace_seen_ = false;
+            return 0;
+        }
+        if (graphics_) next_frame();
+        retrace_seen_ = true;
+        return STATUS_VERTICAL_RETRACE;
+    }
+
+    // --- mouse driver ---
+
+    uint16_t reset() override {
+        buttons_ = pressed_ = 0;
+        range_x_min_ = 0;
+        range_x_max_ = SCREEN_WIDTH * MOUSE_UNITS_PER_PIXEL - 1;
+        range_y_min_ = 0;
+        range_y_max_ = SCREEN_HEIGHT * MOUSE_UNITS_PER_PIXEL - 1;
+        driver_x_ = SCREEN_WIDTH / 2 * MOUSE_UNITS_PER_PIXEL;
+        driver_y_ = SCREEN_HEIGHT / 2 * MOUSE_UNITS_PER_PIXEL;
+        return MOUSE_DRIVER_PRESENT;
+    }
+
+    void query(uint16_t& buttons, uint16_t& cx, uint16_t& dx) override {
+        if (graphics_ && ++queries_since_frame_ > QUERIES_BEFORE_YIELD) next_frame();
+        buttons = static_cast<uint16_t>(buttons_ | pressed_);
+        cx = static_cast<uint16_t>(driver_x_);
+        dx = static_cast<uint16_t>(driver_y_);
+    }
+
+    void set_position(uint16_t cx, uint16_t dx) override {
+        driver_x_ = cx;
+        driver_y_ = dx;
+        clamp_pointer();
+        placed_ = true;
+    }
+
+    void set_horizontal_range(uint16_t min, uint16_t max) override {
+        range_x_min_ = min;
+        range_x_max_ = std::max(min, max);
+        clamp_pointer();
+    }
+
+    void set_vertical_range(uint16_t min, uint16_t max) override {
+        range_y_min_ = min;
+        range_y_max_ = std::max(min, max);
+        clamp_pointer();
+    }
+
+    // The pointer moves one screen pixel per pixel already; the ratio is
+    // taken as given.
+    void set_ratio(uint16_t, uint16_t) override {}
+
+    // --- console ---
+
+    int read_key() override {
+        if (pending_scan_ >= 0) {
+            const int k = pending_scan_;
+            pending_scan_ = -1;
+            return k;
+        }
+        // Without the canvas there is no keyboard to read.
+        if (!graphics_) return KEY_END_OF_INPUT;
+        while (keys_.empty()) next_frame();
+        const int k = keys_.front();
+        keys_.pop_front();
+        if (k & EXTENDED) {
+            pending_scan_ = k & 0xFF;
+            return KEY_EXTENDED;
+        }
+        return k;
+    }
+
+    void write_text(const char* text) override { tilesmith_web_write_text(text); }
+
+    // --- clock ---
+
+    // Nothing is read while the editor pauses: the events wait in the page.
+    void pause_ms(uint32_t milliseconds) override {
+        tilesmith_web_sleep(milliseconds);
+        drawn_in_frame_ = false;
+        queries_since_frame_ = 0;
+        pump();
+    }
+
+    uint32_t random_seed() override {
+        return static_cast<uint32_t>(std::time(nullptr)) ^
+               static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now() * 1000.0));
+    }
+
+    // --- system ---
+
+    [[noreturn]] void end_program(int status) override {
+        text_mode();
+        program_ended(status);
+        emscripten_force_exit(status);
+    }
+
+private:
+    // Yields to the browser until its next animation frame, then takes the
+    // events that arrived meanwhile.
+    void next_frame() {
+        tilesmith_web_next_frame();
+        drawn_in_frame_ = false;
+        queries_since_frame_ = 0;
+        pump();
+    }
+
+    void pump() {
+        int32_t events[EVENT_BATCH * 4];
+        uint16_t pressed = 0;
+        for (;;) {
+            const int n = tilesmith_web_take_events(events, EVENT_BATCH);
+            for (int i = 0; i < n; ++i) {
+                const int32_t* e = events + i * 4;
+                if (e[0] == EVENT_POINTER) {
+                    const bool moved = e[1] != hand_x_ || e[2] != hand_y_;
+                    hand_x_ = e[1];
+                    hand_y_ = e[2];
+                    if (moved || !placed_) {
+                        placed_ = false;
+                        driver_x_ = hand_x_ * MOUSE_UNITS_PER_PIXEL;
+                        driver_y_ = hand_y_ * MOUSE_UNITS_PER_PIXEL;
+                        clamp_pointer();
+                    }
+                    const uint16_t held = static_cast<uint16_t>(e[3] & 7);
+                    pressed = static_cast<uint16_t>(pressed | (held & ~buttons_));
+                    buttons_ = held;
+                } else if (e[0] == EVENT_KEY && keys_.size() < KEY_BUFFER_SIZE) {
+                    keys_.push_back(e[1]);
+                }
+            }
+            if (n < EVENT_BATCH) break;
+        }
+        pressed_ = pressed;
+    }
+
+    void clamp_pointer() {
+        driver_x_ = std::clamp(driver_x_, range_x_min_, range_x_max_);
+        driver_y_ = std::clamp(driver_y_, range_y_min_, range_y_max_);
+    }
+
+    // --- presenter ---
+
+    // The colour of each index as the canvas's RGBA bytes, little-endian.
+    void map_dac(uint32_t* colours) const {
+        for (int i = 0; i < 256; ++i)
+            colours[i] = 0xFF000000u | static_cast<uint32_t>(expand_dac(dac_[i][2])) << 16 |
+                         static_cast<uint32_t>(expand_dac(dac_[i][1])) << 8 | expand_dac(dac_[i][0]);
+    }
+
+    // Draws what changed since the frame last drawn: for each band of
+    // consecutive changed rows, the columns from the first to the last that
+    // changed in it. A changed colour table redraws everything.
+    void present() {
+        if (dac_written_) {
+            dac_written_ = false;
+            uint32_t colours[256];
+            map_dac(colours);
+            if (std::memcmp(colours, colours_, sizeof colours) != 0) {
+                std::memcpy(colours_, colours, sizeof colours);
+                full_redraw_ = true;
+            }
+        }
+        const uint8_t* frame = video_memory_.data();
+        if (full_redraw_) {
+            full_redraw_ = false;
+            draw(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT);
+            return;
+        }
+        int band_first = -1, left = SCREEN_WIDTH, right = -1;
+        for (int y = 0; y <= SCREEN_HEIGHT; ++y) {
+            int first = SCREEN_WIDTH, last = -1;
+            if (y < SCREEN_HEIGHT) {
+                const uint8_t* now = frame + y * SCREEN_WIDTH;
+                const uint8_t* before = shown_.data() + y * SCREEN_WIDTH;
+                if (std::memcmp(now, before, SCREEN_WIDTH) != 0) {
+                    first = 0;
+                    while (now[first] == before[first]) ++first;
+                    last = SCREEN_WIDTH - 1;
+                    while (now[last] == before[last]) --last;
+                }
+            }
+            if (last >= 0) {
+                if (band_first < 0) band_first = y;
+                left = std::min(left, first);
+                right = std::max(right, last);
+            } else if (band_first >= 0) {
+                draw(left, band_first, right, y);
+                band_first = -1;
+                left = SCREEN_WIDTH;
+                right = -1;
+            }
+        }
+    }
+
+    // Columns left to right (both included) of rows first to end - 1.
+    void draw(int left, int first, int right, int end) {
+        const int width = right - left + 1;
+        for (int y = first; y < end; ++y) {
+            const size_t at = static_cast<size_t>(y) * SCREEN_WIDTH + left;
+            std::memcpy(shown_.data() + at, video_memory_.data() + at, static_cast<size_t>(width));
+            const uint8_t* src = shown_.data() + at;
+            uint32_t* dest = rgba_.data() + at;
+            for (int x = 0; x < width; ++x) dest[x] = colours_[src[x]];
+        }
+        tilesmith_web_draw(reinterpret_cast<const uint8_t*>(rgba_.data()), left, first, width,
+                           end - first);
+    }
+
+    // Video adapter and presenter.
+    bool graphics_ = false;
+    std::vector<uint8_t> video_memory_;
+    std::vector<uint8_t> shown_;   // the frame last drawn into the canvas
+    std::vector<uint32_t> rgba_;   // the same as the canvas holds it
+    uint32_t colours_[256] = {};
+    bool full_redraw_ = true;
+    uint32_t window_position_[2] = {0, 0};
+    bool drawn_in_frame_ = false;
+    bool retrace_seen_ = false;
+
+    // DAC.
+    uint8_t dac_[256][3] = {};
+    int dac_index_ = 0;
+    int dac_component_ = 0;
+    bool dac_written_ = true;
+
+    // Mouse driver, in driver units.
+    int driver_x_ = 0, driver_y_ = 0;
+    int range_x_min_ = 0, range_x_max_ = SCREEN_WIDTH * MOUSE_UNITS_PER_PIXEL - 1;
+    int range_y_min_ = 0, range_y_max_ = SCREEN_HEIGHT * MOUSE_UNITS_PER_PIXEL - 1;
+    int hand_x_ = -1, hand_y_ = -1;  // the screen pixel of the last pointer event
+    bool placed_ = false;             // set_position since the hand last moved
+    uint16_t buttons_ = 0;            // held, as the last event said
+    uint16_t pressed_ = 0;            // pressed since the pump before, held or not
+    int queries_since_frame_ = 0;
+
+    // Keyboard.
+    std::deque<int> keys_;
+    int pending_scan_ = -1;
+};
+
+Binding* binding;
+
+}  // namespace
+
+void install_web_binding() {
+    if (!binding) binding = new Binding;
+    install(binding->devices());
+}
+
+void program_ended(int status) { tilesmith_web_ended(status); }
+
+}  // namespace platform::web

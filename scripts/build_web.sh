@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the web version into build-web/site/: index.html with its script and
+# styles, tilesmith.js and tilesmith.wasm (the supplied files built in). The
+# folder is the whole site; nothing else is fetched. Needs the native build
+# (scripts/setup.sh makes it in build/; TILESMITH_BUILD_DIR names another),
+# which makes the supplied files.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="$root/build-web"
+# Debian's Emscripten runs its JavaScript optimiser on node with the
+# system's modules (acorn).
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+
+native="${TILESMITH_BUILD_DIR:-$root/build}"
+[ -f "$native/CMakeCache.txt" ] || { echo "no native build in $native: run scripts/setup.sh first" >&2; exit 1; }
+cmake --build "$native" --target supplied_files >/dev/null
+emcmake cmake -S "$root/platform/web" -B "$out/wasm" -DTILESMITH_SUPPLIED_DIR="$native" >/dev/null 2>&1
+cmake --build "$out/wasm" -j "$(nproc 2>/dev/null || echo 2)"
+
+rm -rf "$out/site.new"
+mkdir -p "$out/site.new"
+cp "$root/web/index.html" "$root/web/page.js" "$root/web/style.css" \
+   "$out/wasm/tilesmith.js" "$out/wasm/tilesmith.wasm" "$out/site.new/"
+rm -rf "$out/site"
+mv "$out/site.new" "$out/site"
+echo "web site in $out/site ($(du -cb "$out/site"/* | tail -1 | cut -f1) bytes)"

@@ -1,0 +1,162 @@
+// The desktop side of the browser tests: a list of the user's actions run on
+// the editor over the scripted binding, as the desktop program would run
+// them, so that the browser's files and screens can be compared with the
+// desktop's for the same actions.
+//
+//   web_replay WORK_DIR FRAME_DIR < actions
+//
+// Runs in WORK_DIR, where the editor saves and loads. The actions, one a line
+// (the browser tests read the same lines, see tests/web/lib.mjs):
+//   point X Y                     the pointer on screen pixel (X, Y)
+//   press X Y [left|right]        a click there, held for a few frames
+//   tap X Y [left|right]          a click there, released before the next frame
+//   drag X1 Y1 X2 Y2 [left|right] pressed on the first point, released on the second
+//   keys TEXT                     typed, byte by byte
+//   key Enter|Escape|Backspace
+//   frame NAME [plain]            the screen shown now, written as FRAME_DIR/NAME.png
+//   open PATH...                  the files copied into WORK_DIR under their names in
+//                                 capitals (absolute paths)
+//   reload                        the program ended and started again in WORK_DIR
+//   expect GOLDEN [plain]         (checked by the browser tests only)
+//   download NAME                 (the browser's copy; the file is in WORK_DIR here)
+// Blank lines and lines starting with # are skipped. Exits 2 on a line it
+// does not know.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "input/mouse.h"
+#include "platform/devices.h"
+#include "support/harness.h"
+#include "support/image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::scripted::Scripted;
+
+// Frames a pointer rests, a button is held, and a screen is left to settle
+// before it is captured. A press is seen in one frame, as a tap is: the
+// scripted keys are there at once, so a command that asks for a name runs
+// to its end within that frame, and a button still held after it would
+// choose the command again. A drag holds the button while it moves.
+constexpr int REST = 2, PRESS = 1, HOLD = 3, SETTLE = 3;
+
+uint8_t button_of(const std::string& word) {
+    return word == "right" ? input::RIGHT_BUTTON : input::LEFT_BUTTON;
+}
+
+int key_code(const std::string& name) {
+    if (name == "Enter") return platform::KEY_ENTER;
+    if (name == "Escape") return platform::KEY_ESC;
+    if (name == "Backspace") return platform::KEY_BACKSPACE;
+    return -1;
+}
+
+// One run of the program, from start-up to the end of its actions.
+struct Session {
+    Scripted io;
+    int16_t x = 320, y = 240;  // where the pointer is
+
+    void rest(int frames) { io.step(x, y, 0, frames); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: web_replay WORK_DIR FRAME_DIR < actions\n");
+        return 2;
+    }
+    const fs::path frames = fs::absolute(argv[2]);
+    fs::create_directories(argv[1]);
+    fs::create_directories(frames);
+    fs::current_path(argv[1]);
+
+    std::vector<Session*> sessions{new Session};
+    std::string line;
+    int number = 0;
+    while (std::getline(std::cin, line)) {
+        ++number;
+        std::istringstream in(line);
+        std::string what;
+        if (!(in >> what) || what[0] == '#') continue;
+        Session& s = *sessions.back();
+        int x1, y1, x2, y2;
+        std::string word;
+        if (what == "point" && in >> x1 >> y1) {
+            s.x = static_cast<int16_t>(x1), s.y = static_cast<int16_t>(y1);
+            s.rest(REST);
+        } else if ((what == "press" || what == "tap") && in >> x1 >> y1) {
+            in >> word;
+            s.x = static_cast<int16_t>(x1), s.y = static_cast<int16_t>(y1);
+            s.rest(REST);
+            s.io.step(s.x, s.y, button_of(word), PRESS);
+            s.rest(HOLD);
+        } else if (what == "drag" && in >> x1 >> y1 >> x2 >> y2) {
+            in >> word;
+            const uint8_t b = button_of(word);
+            s.x = static_cast<int16_t>(x1), s.y = static_cast<int16_t>(y1);
+            s.rest(REST);
+            s.io.step(s.x, s.y, b, PRESS);
+            s.x = static_cast<int16_t>(x2), s.y = static_cast<int16_t>(y2);
+            s.io.step(s.x, s.y, b, HOLD);
+            s.rest(HOLD);
+        } else if (what == "keys" && in >> word) {
+            s.io.keys(word);
+        } else if (what == "key" && in >> word && key_code(word) >= 0) {
+            s.io.key(key_code(word));
+        } else if (what == "frame" && in >> word) {
+            s.rest(SETTLE);
+            Scripted* io = &s.io;
+            const std::string path = (frames / (word + ".png")).string();
+            s.io.then([io, path] {
+                image::Indexed shot{640, 480, io->shown_frame, image::palette_from_dac(io->dac_table)};
+                if (!image::write_png(path, shot)) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            });
+            s.rest(1);
+        } else if (what == "open") {
+            std::vector<std::string> paths;
+            while (in >> word) paths.push_back(word);
+            s.io.then([paths] {
+                for (const std::string& p : paths) {
+                    std::string name = fs::path(p).filename().string();
+                    std::transform(name.begin(), name.end(), name.begin(),
+                                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+                    fs::copy_file(p, name, fs::copy_options::overwrite_existing);
+                }
+            });
+            s.rest(1);
+        } else if (what == "reload") {
+            sessions.push_back(new Session);
+        } else if (what == "expect" || what == "download") {
+        } else {
+            std::fprintf(stderr, "line %d: cannot replay \"%s\"\n", number, line.c_str());
+            return 2;
+        }
+    }
+    // Each session ends when its steps run out, as when the window is
+    // closed. Running out of keys first means that the editor asked for a
+    // key that the actions do not type.
+    for (Session* s : sessions) {
+        s->rest(SETTLE);
+        bool keys_ran_out = false;
+        s->io.key_generator = [&keys_ran_out](int&) {
+            keys_ran_out = true;
+            return false;
+        };
+        harness::run_program(s->io);
+        if (keys_ran_out) {
+            std::fprintf(stderr, "the editor waits for a key that the actions do not type\n");
+            return 1;
+        }
+    }
+    return 0;
+}
