@@ -5,6 +5,7 @@
 #include "gfx/johab.h"
 #include "state/state.h"
 #include "state/tile_file.h"
+#include "state/work_status.h"
 
 namespace app {
 
@@ -14,8 +15,11 @@ void save_tile_file() {
     char name[FILE_NAME_MAX + 1];
     prompt_file_name(name);
     if (name[0] == 0) return;
-    if (write_tile_file(work, name) != TileFileResult::Ok)
+    if (write_tile_file(work, name) != TileFileResult::Ok) {
         show_notice("저장하지 못했습니다."_johab, name);
+        return;
+    }
+    note_work_saved();
 }
 
 void load_tile_file() {
@@ -27,6 +31,7 @@ void load_tile_file() {
         case TileFileResult::Short:
             current_tile = 0;
             colour::set_palette(Palette);
+            note_work_saved();
             break;
         case TileFileResult::BadCount:
             show_notice("타일 수가 틀립니다."_johab, name);

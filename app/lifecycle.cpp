@@ -13,6 +13,7 @@
 #include "platform/devices.h"
 #include "platform/files.h"
 #include "state/state.h"
+#include "state/work_status.h"
 
 namespace app {
 
@@ -64,6 +65,7 @@ int run_program() {
 
     tile_count = 1;
     std::memset(ClipboardTile, 0, sizeof ClipboardTile);
+    state::note_work_saved();
     // The credits line takes a new colour from the generator at every turn.
     std::srand(platform::clock().random_seed());
 

@@ -7,6 +7,7 @@
 #include "gfx/johab.h"
 #include "platform/files.h"
 #include "state/state.h"
+#include "state/work_status.h"
 
 namespace app {
 
@@ -30,6 +31,7 @@ void new_work() {
     left_colour = 0;
     right_colour = 131;
     draw_mode = Point;
+    state::note_work_saved();
 }
 
 void next_tile() {

@@ -1,0 +1,21 @@
+// Whether the work has changes that no file holds: read by the window title
+// and the recovery copy, set by the commands that save, load or start a work.
+#pragma once
+
+#include <cstdint>
+
+namespace state {
+
+// A number that changes whenever the work changes through something the user
+// did; equal numbers mean an unchanged work.
+uint64_t work_generation();
+
+// True while the work differs from what the last save or load left (a new
+// work, and the work at start-up, count as saved).
+bool work_modified();
+
+// The work as it stands is what the last save or load left: called by the
+// save and load commands after they succeeded, by new work, and at start-up.
+void note_work_saved();
+
+}  // namespace state
