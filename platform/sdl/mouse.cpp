@@ -10,9 +10,9 @@ namespace platform::sdl {
 namespace {
 
 // A wait-for-button loop queries the mouse without showing frames; after this
-// many queries in a row each further one sleeps until an event or WAIT_POLL_MS.
+// many queries in a row it sleeps until an event comes or the next frame
+// time. The turns of the editor's loops query fewer times per frame.
 constexpr int QUERIES_BEFORE_WAIT = 8;
-constexpr int WAIT_POLL_MS = 4;
 
 constexpr int UNITS = MOUSE_UNITS_PER_PIXEL;
 
@@ -20,6 +20,7 @@ int driver_x = 0, driver_y = 0;
 int range_x_min = 0, range_x_max = SCREEN_WIDTH * UNITS - 1;
 int range_y_min = 0, range_y_max = SCREEN_HEIGHT * UNITS - 1;
 uint16_t buttons = 0;
+uint16_t pressed = 0;  // pressed since the last pump, held or not
 bool pointer_hidden = false;
 int queries_since_frame = 0;
 
@@ -52,7 +53,7 @@ void range_changed() {
 class Driver final : public MouseDevice {
 public:
     uint16_t reset() override {
-        buttons = 0;
+        buttons = pressed = 0;
         range_x_min = 0;
         range_x_max = SCREEN_WIDTH * UNITS - 1;
         range_y_min = 0;
@@ -62,15 +63,16 @@ public:
         return MOUSE_DRIVER_PRESENT;
     }
 
+    // Reads what the last pump left: the events are pumped once per frame,
+    // not at every query. A button pressed since that pump reads as held
+    // even if it was released again before it, so that a tap shorter than a
+    // frame is seen as one press.
     void query(uint16_t& held, uint16_t& cx, uint16_t& dx) override {
-        if (window.shown && queries_since_frame >= QUERIES_BEFORE_WAIT) {
-            // A wait that times out has pumped and found nothing.
-            if (wait_and_handle(WAIT_POLL_MS)) pump();
-        } else {
-            ++queries_since_frame;
-            pump();
+        if (window.shown && ++queries_since_frame > QUERIES_BEFORE_WAIT) {
+            wait_for_input_or_frame();
+            queries_since_frame = 0;
         }
-        held = buttons;
+        held = buttons | pressed;
         cx = static_cast<uint16_t>(driver_x);
         dx = static_cast<uint16_t>(driver_y);
     }
@@ -107,6 +109,8 @@ MouseDevice& mouse_driver() { return driver; }
 
 void mouse_frame_shown() { queries_since_frame = 0; }
 
+void mouse_pump_started() { pressed = 0; }
+
 void pointer_moved(int window_x, int window_y) {
     const Layout& l = window.layout;
     const int x = to_screen(window_x, l.offset_x, l.scale);
@@ -128,6 +132,7 @@ void button_changed(uint8_t sdl_button, bool down) {
     if (sdl_button == SDL_BUTTON_MIDDLE) bit = 4;
     const uint16_t before = buttons;
     buttons = down ? (buttons | bit) : (buttons & ~bit);
+    if (down) pressed |= bit;
     // Held buttons keep the pointer reported outside the window, so a drag
     // released outside it still ends.
     if (!before && buttons) SDL_CaptureMouse(SDL_TRUE);
@@ -136,7 +141,7 @@ void button_changed(uint8_t sdl_button, bool down) {
 
 void release_buttons() {
     if (buttons) SDL_CaptureMouse(SDL_FALSE);
-    buttons = 0;
+    buttons = pressed = 0;
 }
 
 void hide_os_pointer() {

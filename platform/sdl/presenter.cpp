@@ -1,7 +1,7 @@
 // The presenter: the refresh grid that paces frames and times the retrace
 // bit, and the picture: video memory through the DAC into the window
-// surface, scaled, changed rows only (steps 1, 3 and 4 of the pipeline told
-// in shared.h).
+// surface, scaled, changed rectangles only (steps 1, 3 and 4 of the pipeline
+// told in shared.h).
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -14,7 +14,9 @@ namespace {
 
 // Pacing.
 RefreshTiming timing;
-int64_t last_slot = -1;
+int64_t shown_slot = -1;   // the slot of the last frame shown
+int64_t pumped_slot = -1;  // the slot of the last pump of the window's events
+RetraceReads retrace;
 
 // The picture.
 SDL_Surface* surface = nullptr;
@@ -22,6 +24,9 @@ int surface_w = 0, surface_h = 0;
 uint8_t shown[SCREEN_BYTES];  // the frame last pushed to the window
 uint32_t shown_pixels[256] = {};
 bool full_redraw = true;
+// The rows of video memory written since the last frame shown.
+bool written[SCREEN_HEIGHT] = {};
+int written_first = SCREEN_HEIGHT, written_last = -1;
 int column_first = 0;
 std::vector<uint16_t> column_source;
 std::vector<SDL_Rect> rects;
@@ -54,19 +59,22 @@ void map_dac(uint32_t* pixels) {
                                expand_dac(screen.dac[i][1]), expand_dac(screen.dac[i][2]));
 }
 
-// Converts rows first .. first + count - 1 of the frame last shown into the
-// surface and notes the rectangle they cover.
-void draw_rows(int first, int count) {
+// Converts columns left to right of rows top to bottom of the frame last
+// shown into the surface and notes the rectangle they cover.
+void draw_rect(const ScreenRect& r) {
     const Layout& l = window.layout;
     const int s = l.scale;
-    const int y0 = std::max(0, l.offset_y + first * s);
-    const int y1 = std::min(surface->h, l.offset_y + (first + count) * s);
-    const int width = static_cast<int>(column_source.size());
-    if (y0 >= y1 || width == 0) return;
+    const int y0 = std::max(0, l.offset_y + r.top * s);
+    const int y1 = std::min(surface->h, l.offset_y + (r.bottom + 1) * s);
+    const int all = static_cast<int>(column_source.size());
+    const int c0 = std::max(0, l.offset_x + r.left * s - column_first);
+    const int c1 = std::min(all, l.offset_x + (r.right + 1) * s - column_first);
+    const int width = c1 - c0;
+    if (y0 >= y1 || width <= 0) return;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     const int bpp = surface->format->BytesPerPixel;
-    uint8_t* base = static_cast<uint8_t*>(surface->pixels) + column_first * bpp;
-    const uint16_t* source = column_source.data();
+    uint8_t* base = static_cast<uint8_t*>(surface->pixels) + (column_first + c0) * bpp;
+    const uint16_t* source = column_source.data() + c0;
     int converted = -1;  // the screen row last converted, and where
     uint8_t* converted_at = nullptr;
     for (int y = y0; y < y1; ++y) {
@@ -92,7 +100,14 @@ void draw_rows(int first, int count) {
         converted_at = dest;
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    rects.push_back(SDL_Rect{column_first, y0, width, y1 - y0});
+    rects.push_back(SDL_Rect{column_first + c0, y0, width, y1 - y0});
+}
+
+void forget_written_rows() {
+    if (written_last >= written_first)
+        std::memset(written + written_first, 0, static_cast<size_t>(written_last - written_first + 1));
+    written_first = SCREEN_HEIGHT;
+    written_last = -1;
 }
 
 void draw_all() {
@@ -101,7 +116,7 @@ void draw_all() {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     rects.clear();
-    draw_rows(0, SCREEN_HEIGHT);
+    draw_rect(ScreenRect{0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1});
     SDL_UpdateWindowSurface(window.shown);
 }
 
@@ -111,22 +126,43 @@ void draw_all() {
 
 void start_refresh_grid(int hz) {
     timing = RefreshTiming::at(hz, now_ns());
-    last_slot = -1;
+    shown_slot = pumped_slot = -1;
+    retrace = RetraceReads{};
 }
 
-void wait_for_frame_slot() {
-    sleep_until(timing.show_time(now_ns(), last_slot));
-    last_slot = timing.slot(now_ns());
+void frame_pumped() { pumped_slot = timing.slot(now_ns()); }
+
+// At most one frame per slot: a frame completed in a slot that has shown one
+// already waits for the next, and the window's events are pumped once in
+// the slot, after the wakeup, so that the next frame is composed from them.
+void begin_frame() {
+    const int64_t now = now_ns();
+    if (timing.slot(now) <= shown_slot) {
+        sleep_until(timing.show_time(now, shown_slot));
+        pump();
+    } else if (timing.slot(now) != pumped_slot) {
+        pump();
+    }
 }
 
-// Sleeps until the next change of the retrace bit (never more than one
-// refresh period) and then reads it, so a retrace wait sleeps instead of
-// spinning and still sees the start of the retrace at once. One sleep per
-// change rather than many short ones: every wake-up costs about 13 us of CPU
-// here, so 2 ms naps would cost some 0.6 % of a core.
+void frame_shown() { shown_slot = timing.slot(now_ns()); }
+
+// The main loop's wait for the retrace sleeps once, to the next frame time,
+// and pumps the window's events there, at the start of the next turn.
 uint8_t read_retrace_status() {
-    sleep_until(timing.next_transition(now_ns()));
-    return timing.in_retrace(now_ns()) ? STATUS_VERTICAL_RETRACE : 0;
+    if (!retrace.sleeps()) return 0;
+    sleep_until(timing.next_frame_time(now_ns()));
+    if (window.shown) pump();
+    return STATUS_VERTICAL_RETRACE;
+}
+
+// A loop that waits for a button presents nothing: it sleeps until an event
+// comes or the next frame time, whichever is first, and then pumps.
+void wait_for_input_or_frame() {
+    const int64_t now = now_ns();
+    const int64_t until = timing.next_frame_time(now);
+    SDL_WaitEventTimeout(nullptr, static_cast<int>((until - now + 999'999) / 1'000'000));
+    pump();
 }
 
 // --- the picture ---
@@ -137,10 +173,21 @@ void start_presenting() {
     present();
 }
 
-// Shows video memory: the changed bands of rows, or everything when the
-// colours or the surface changed.
+void rows_written(int first, int count) {
+    const int end = std::min(SCREEN_HEIGHT, first + count);
+    if (first < 0 || first >= end) return;
+    std::memset(written + first, 1, static_cast<size_t>(end - first));
+    written_first = std::min(written_first, first);
+    written_last = std::max(written_last, end - 1);
+}
+
+// Shows video memory: the changed rectangles of the rows written, or
+// everything when the colours or the surface changed.
 void present() {
-    if (!fetch_surface()) return;
+    if (!fetch_surface()) {
+        forget_written_rows();
+        return;
+    }
     if (!screen.dac_mapped || full_redraw) {
         screen.dac_mapped = true;
         uint32_t pixels[256];
@@ -153,16 +200,20 @@ void present() {
     if (full_redraw) {
         std::memcpy(shown, screen.memory, SCREEN_BYTES);
         draw_all();
+        forget_written_rows();
         return;
     }
     rects.clear();
-    for_each_changed_band(screen.memory, shown, SCREEN_WIDTH, SCREEN_HEIGHT,
-                          [](int first, int count) {
-                              std::memcpy(shown + first * SCREEN_WIDTH,
-                                          screen.memory + first * SCREEN_WIDTH,
-                                          static_cast<size_t>(count) * SCREEN_WIDTH);
-                              draw_rows(first, count);
+    for_each_changed_rect(screen.memory, shown, SCREEN_WIDTH, written, written_first, written_last,
+                          [](const ScreenRect& r) {
+                              const int width = r.right - r.left + 1;
+                              for (int y = r.top; y <= r.bottom; ++y)
+                                  std::memcpy(shown + y * SCREEN_WIDTH + r.left,
+                                              screen.memory + y * SCREEN_WIDTH + r.left,
+                                              static_cast<size_t>(width));
+                              draw_rect(r);
                           });
+    forget_written_rows();
     if (!rects.empty())
         SDL_UpdateWindowSurfaceRects(window.shown, rects.data(), static_cast<int>(rects.size()));
 }

@@ -17,28 +17,36 @@
 //   1. Pacing (presenter.cpp). The display refresh (the rate of the
 //      desktop's current mode, 60 Hz when it is unknown) is a grid of slots
 //      on the monotonic clock. At most one frame reaches the window per slot:
-//      a frame completed early sleeps until the next slot starts. The nested
+//      a frame completed in a slot that has shown one sleeps until the next
+//      slot starts, and one completed later is shown at once. The nested
 //      loops of the editor (menu, drags, browser) present as fast as they
 //      run, so this is what keeps them from spinning a core. The same grid
-//      drives the vertical retrace bit of the input status register, so the
-//      main loop, which waits for the retrace after each frame, gets one slot
-//      per turn.
+//      drives the vertical retrace bit of the input status register: the
+//      main loop's wait after each frame sleeps once, to the start of the
+//      next slot. So every frame costs one wakeup.
 //
-//   2. Events are pumped (window.cpp: pointer, buttons, keys, resizes, the
-//      close request), each handed to the file that owns it.
+//   2. Events are pumped once per slot, right after its wakeup (window.cpp:
+//      pointer, buttons, keys, resizes, the close request), each handed to
+//      the file that owns it. Mouse queries read what the last pump left;
+//      a button pressed and released between two pumps reads as held until
+//      the next one, so a tap is one press of one frame. A loop that waits
+//      for a button and shows nothing sleeps in the window system until an
+//      event comes or the next frame time.
 //
 //   3. The DAC is turned into pixel values of the window surface
 //      (presenter.cpp): each 6-bit component becomes (v << 2) | (v >> 4) and
 //      is mapped with SDL_MapRGB.
 //
-//   4. Video memory is compared row by row with the frame last shown. Only
-//      the bands of rows that changed are converted: each index goes through
-//      the pixel table and is repeated `scale` times across and down
+//   4. The rows of video memory that the system wrote since the last frame
+//      (it names them: rows_written) are compared with the frame last shown.
+//      Of each band of rows that changed, only the columns from the first
+//      to the last that changed are converted: each index goes through the
+//      pixel table and is repeated `scale` times across and down
 //      (nearest-neighbour, done here), into the window surface
-//      (SDL_GetWindowSurface, no renderer), and only those bands are pushed
-//      with SDL_UpdateWindowSurfaceRects. The editor redraws its whole screen
-//      every turn, but between two turns only the pointer and the credits
-//      line change, so a turn usually pushes a few dozen rows. A changed
+//      (SDL_GetWindowSurface, no renderer), and only those rectangles are
+//      pushed with SDL_UpdateWindowSurfaceRects. Between two turns of the
+//      idle editor only the credits line (and the pointer, when it moves)
+//      changes, so a turn pushes one rectangle of 188 x 13 pixels. A changed
 //      DAC, a new window size or an exposure redraws everything, the
 //      letterbox borders in black included.
 //
@@ -105,7 +113,9 @@ extern Window window;
 bool open_window();
 void show_window_again();  // back from text mode, cleared
 void hide_window();        // text mode
-// One pump of the window system; every event queued is handled.
+// The pump of the window system's events: every event queued is handled.
+// It runs once per frame (begin_frame, the retrace wait and the waits for
+// input call it) and in the waits for a key or the end of a pause.
 void pump();
 // Waits up to timeout_ms (-1: for ever) for one event and handles it; false
 // when none came.
@@ -115,10 +125,16 @@ void frame_finished();
 
 // --- presenter.cpp: pacing and the picture ---
 void start_refresh_grid(int hz);
-void wait_for_frame_slot();
-uint8_t read_retrace_status();  // sleeps to the next change of the retrace bit
+// Before a frame is shown: waits for the next slot if this one has shown a
+// frame already, and pumps the window's events once in the slot.
+void begin_frame();
+void frame_shown();
+void frame_pumped();  // pump tells the pacing that the slot has been pumped
+uint8_t read_retrace_status();  // sleeps once a refresh, to its start
+void wait_for_input_or_frame();
 // The frame of a new window: nothing shown yet, everything drawn.
 void start_presenting();
+void rows_written(int first, int count);
 void present();
 void present_everything();
 void window_resized(int width, int height);
@@ -126,6 +142,7 @@ void redraw_shown();
 
 // --- mouse.cpp: the driver's side of mouse events ---
 void mouse_frame_shown();
+void mouse_pump_started();  // a press seen from here on counts until the next pump
 void pointer_moved(int window_x, int window_y);
 void button_changed(uint8_t sdl_button, bool down);
 void release_buttons();  // the window goes: no button stays held

@@ -51,6 +51,8 @@ public:
 
     uint16_t set_mode(uint16_t mode) override {
         if (mode != VBE_MODE_640x480x256) return VBE_STATUS_FAILED;
+        // A mode set leaves both windows at the start of video memory.
+        position_[0] = position_[1] = 0;
         if (window.shown) return VBE_STATUS_OK;
         if (window.hidden) {
             show_window_again();
@@ -67,6 +69,10 @@ public:
         size_t offset = static_cast<size_t>(position_[w & 1]) * GRANULARITY;
         offset = std::min(offset, sizeof screen.memory - WINDOW_APERTURE_SIZE);
         return screen.memory + offset;
+    }
+
+    void rows_written(uint16_t first_row, uint16_t row_count) override {
+        platform::sdl::rows_written(first_row, row_count);
     }
 
     void frame_complete() override { frame_finished(); }

@@ -1,5 +1,5 @@
 // The window: opening it (with a few tries on a busy display), hiding it for
-// text mode, and its events: one pump per call, every event handed to the
+// text mode, and its events: one pump per frame, every event handed to the
 // file that owns it, the close request handled here.
 #include <fcntl.h>
 #include <unistd.h>
@@ -171,6 +171,8 @@ void hide_window() {
 
 void pump() {
     if (!window.shown) return;
+    frame_pumped();
+    mouse_pump_started();
     // One pump of the X connection, then the queue drained without pumping
     // again for every event (SDL_PollEvent would).
     SDL_PumpEvents();
@@ -189,9 +191,9 @@ bool wait_and_handle(int timeout_ms) {
 void frame_finished() {
     mouse_frame_shown();
     if (!window.shown) return;
-    wait_for_frame_slot();
-    pump();
+    begin_frame();
     present();
+    frame_shown();
 }
 
 }  // namespace platform::sdl

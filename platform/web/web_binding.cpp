@@ -11,7 +11,8 @@
 //
 //   - frame_complete() converts the changed part of video memory through the
 //     DAC into an RGBA image and draws it into the canvas (putImageData of
-//     small rectangles). At most one frame is drawn per animation frame: a
+//     small rectangles). Only the rows the system names as written
+//     (rows_written) are compared with the frame last drawn. At most one frame is drawn per animation frame: a
 //     loop that presents faster (the menu, drags, the browser) yields until
 //     the next one first, so a nested loop yields at every present.
 //   - The retrace wait of the main loop yields until the next animation
@@ -45,6 +46,7 @@
 #include <vector>
 
 #include "platform/devices.h"
+#include "platform/screen_changes.h"
 #include "platform/storage.h"
 
 extern "C" {
@@ -69,8 +71,6 @@ namespace platform::web {
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
 constexpr int SCREEN_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT;
 constexpr int GRANULARITY = WINDOW_APERTURE_SIZE;
 constexpr int VIDEO_MEMORY_SIZE = 1 << 20;
@@ -86,12 +86,6 @@ constexpr int EVENT_POINTER = 1;  // screen x, screen y, buttons held
 constexpr int EVENT_KEY = 2;      // key code; EXTENDED | scan code for an extended key
 constexpr int EXTENDED = 0x100;
 constexpr int EVENT_BATCH = 64;
-
-// The VGA DAC holds 6 bits per component; the canvas shows 8.
-uint8_t expand_dac(uint8_t value) {
-    const uint8_t v = value & 0x3F;
-    return static_cast<uint8_t>((v << 2) | (v >> 4));
-}
 
 class Binding final : public VideoDevice,
                       public DacDevice,
@@ -149,6 +143,8 @@ public:
 
     uint16_t set_mode(uint16_t mode) override {
         if (mode != VBE_MODE_640x480x256) return VBE_STATUS_FAILED;
+        // A mode set leaves both windows at the start of video memory.
+        window_position_[0] = window_position_[1] = 0;
         if (!graphics_) {
             graphics_ = true;
             std::fill(video_memory_.begin(), video_memory_.end(), 0);
@@ -166,6 +162,13 @@ public:
         size_t offset = static_cast<size_t>(window_position_[window & 1]) * GRANULARITY;
         offset = std::min(offset, video_memory_.size() - WINDOW_APERTURE_SIZE);
         return video_memory_.data() + offset;
+    }
+
+    void rows_written(uint16_t first_row, uint16_t row_count) override {
+        const int end = std::min(SCREEN_HEIGHT, first_row + row_count);
+        for (int y = first_row; y < end; ++y) written_[y] = true;
+        written_first_ = std::min<int>(written_first_, first_row);
+        written_last_ = std::max(written_last_, end - 1);
     }
 
     void frame_complete() override {
@@ -204,12 +207,8 @@ public:
     // the first read after a set one finds it clear, and the next yields to
     // the next animation frame, where the retrace starts.
     uint8_t read() override {
-        if (retrace_seen_) {
-            retrace_seen_ = false;
-            return 0;
-        }
+        if (!retrace_.sleeps()) return 0;
         if (graphics_) next_frame();
-        retrace_seen_ = true;
         return STATUS_VERTICAL_RETRACE;
     }
 
@@ -354,9 +353,10 @@ private:
                          static_cast<uint32_t>(expand_dac(dac_[i][1])) << 8 | expand_dac(dac_[i][0]);
     }
 
-    // Draws what changed since the frame last drawn: for each band of
-    // consecutive changed rows, the columns from the first to the last that
-    // changed in it. A changed colour table redraws everything.
+    // Draws what changed since the frame last drawn, among the rows written:
+    // for each band of consecutive changed rows, the columns from the first
+    // to the last that changed in it. A changed colour table redraws
+    // everything.
     void present() {
         if (dac_written_) {
             dac_written_ = false;
@@ -367,36 +367,18 @@ private:
                 full_redraw_ = true;
             }
         }
-        const uint8_t* frame = video_memory_.data();
         if (full_redraw_) {
             full_redraw_ = false;
             draw(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT);
-            return;
+        } else {
+            for_each_changed_rect(video_memory_.data(), shown_.data(), SCREEN_WIDTH, written_,
+                                  written_first_, written_last_, [this](const ScreenRect& r) {
+                                      draw(r.left, r.top, r.right, r.bottom + 1);
+                                  });
         }
-        int band_first = -1, left = SCREEN_WIDTH, right = -1;
-        for (int y = 0; y <= SCREEN_HEIGHT; ++y) {
-            int first = SCREEN_WIDTH, last = -1;
-            if (y < SCREEN_HEIGHT) {
-                const uint8_t* now = frame + y * SCREEN_WIDTH;
-                const uint8_t* before = shown_.data() + y * SCREEN_WIDTH;
-                if (std::memcmp(now, before, SCREEN_WIDTH) != 0) {
-                    first = 0;
-                    while (now[first] == before[first]) ++first;
-                    last = SCREEN_WIDTH - 1;
-                    while (now[last] == before[last]) --last;
-                }
-            }
-            if (last >= 0) {
-                if (band_first < 0) band_first = y;
-                left = std::min(left, first);
-                right = std::max(right, last);
-            } else if (band_first >= 0) {
-                draw(left, band_first, right, y);
-                band_first = -1;
-                left = SCREEN_WIDTH;
-                right = -1;
-            }
-        }
+        for (int y = written_first_; y <= written_last_; ++y) written_[y] = false;
+        written_first_ = SCREEN_HEIGHT;
+        written_last_ = -1;
     }
 
     // Columns left to right (both included) of rows first to end - 1.
@@ -422,7 +404,10 @@ private:
     bool full_redraw_ = true;
     uint32_t window_position_[2] = {0, 0};
     bool drawn_in_frame_ = false;
-    bool retrace_seen_ = false;
+    RetraceReads retrace_;
+    // The rows of video memory written since the last frame drawn.
+    bool written_[SCREEN_HEIGHT] = {};
+    int written_first_ = SCREEN_HEIGHT, written_last_ = -1;
 
     // DAC.
     uint8_t dac_[256][3] = {};
