@@ -43,8 +43,11 @@
 //      to the last that changed are converted: each index goes through the
 //      pixel table and is repeated `scale` times across and down
 //      (nearest-neighbour, done here), into the window surface
-//      (SDL_GetWindowSurface, no renderer), and only those rectangles are
-//      pushed with SDL_UpdateWindowSurfaceRects. Between two turns of the
+//      (SDL_GetWindowSurface or x11_image.cpp, no renderer), and only those rectangles are
+//      pushed. On a local X server the picture lives in memory shared with
+//      the server and each push returns at once, the server's completion
+//      event coming with a later pump (x11_image.cpp); elsewhere the window
+//      surface is pushed with SDL_UpdateWindowSurfaceRects. Between two turns of the
 //      idle editor only the credits line (and the pointer, when it moves)
 //      changes, so a turn pushes one rectangle of 188 x 13 pixels. A changed
 //      DAC, a new window size or an exposure redraws everything, the
@@ -139,6 +142,26 @@ void present();
 void present_everything();
 void window_resized(int width, int height);
 void redraw_shown();
+
+// --- x11_image.cpp: the picture shared with a local X server ---
+// Where the picture for the window is drawn: pixels of the window's format,
+// row after row.
+struct Canvas {
+    uint8_t* pixels = nullptr;
+    int pitch = 0, width = 0, height = 0;
+    const SDL_PixelFormat* format = nullptr;
+};
+// The window's picture in memory shared with its X server, made anew when
+// the window's size changed; false when the window is not on an X server
+// that shares memory, and SDL's window surface serves instead.
+bool x11_canvas(SDL_Window* window, Canvas& canvas);
+// Pushes rectangles of the canvas and returns at once.
+void x11_push(const SDL_Rect* rects, int count);
+// Waits until the server has read every push, unless it has said so.
+void x11_wait_for_pushes();
+// Every window-system event SDL passes on: the server's word that a push
+// was read.
+void x11_event(const SDL_SysWMmsg* message);
 
 // --- mouse.cpp: the driver's side of mouse events ---
 void mouse_frame_shown();

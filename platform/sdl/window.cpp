@@ -108,6 +108,9 @@ void handle(const SDL_Event& e) {
         case SDL_TEXTINPUT:
             text_typed(e.text.text);
             break;
+        case SDL_SYSWMEVENT:
+            x11_event(e.syswm.msg);
+            break;
         default:
             break;
     }
