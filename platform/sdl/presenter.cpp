@@ -155,6 +155,37 @@ void draw_rect(const ScreenRect& r) {
     rects.push_back(SDL_Rect{column_first + c0, y0, width, y1 - y0});
 }
 
+// Of a rectangle that changed, only the pixels that differ from the frame
+// last shown are converted: the canvas still holds that frame, and writing a
+// pixel into memory that the X server has just read costs more than
+// comparing it. False, and nothing done, for a rectangle that the window's
+// edge cuts or a canvas that is not 32-bit.
+bool draw_changed_pixels(const ScreenRect& r) {
+    const Layout& l = window.layout;
+    const int s = l.scale;
+    const int x0 = l.offset_x + r.left * s, y0 = l.offset_y + r.top * s;
+    const int w = (r.right - r.left + 1) * s, h = (r.bottom - r.top + 1) * s;
+    if (canvas.format->BytesPerPixel != 4 || x0 < 0 || y0 < 0 || x0 + w > canvas.width ||
+        y0 + h > canvas.height)
+        return false;
+    for (int y = r.top; y <= r.bottom; ++y) {
+        uint8_t* was = shown + y * SCREEN_WIDTH;
+        const uint8_t* now = screen.memory + y * SCREEN_WIDTH;
+        uint8_t* block_row = canvas.pixels + static_cast<ptrdiff_t>(l.offset_y + y * s) * canvas.pitch;
+        for (int x = r.left; x <= r.right; ++x) {
+            if (now[x] == was[x]) continue;
+            was[x] = now[x];
+            const uint32_t v = shown_pixels[now[x]];
+            for (int j = 0; j < s; ++j) {
+                uint32_t* d = reinterpret_cast<uint32_t*>(block_row + j * canvas.pitch) + l.offset_x + x * s;
+                for (int k = 0; k < s; ++k) d[k] = v;
+            }
+        }
+    }
+    rects.push_back(SDL_Rect{x0, y0, w, h});
+    return true;
+}
+
 void forget_written_rows() {
     if (written_last >= written_first)
         std::memset(written + written_first, 0, static_cast<size_t>(written_last - written_first + 1));
@@ -261,6 +292,7 @@ void present() {
     rects.clear();
     for_each_changed_rect(screen.memory, shown, SCREEN_WIDTH, written, written_first, written_last,
                           [](const ScreenRect& r) {
+                              if (draw_changed_pixels(r)) return;
                               const int width = r.right - r.left + 1;
                               for (int y = r.top; y <= r.bottom; ++y)
                                   std::memcpy(shown + y * SCREEN_WIDTH + r.left,
