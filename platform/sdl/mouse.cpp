@@ -16,50 +16,28 @@ constexpr int QUERIES_BEFORE_WAIT = 8;
 
 constexpr int UNITS = MOUSE_UNITS_PER_PIXEL;
 
-int driver_x = 0, driver_y = 0;
-int range_x_min = 0, range_x_max = SCREEN_WIDTH * UNITS - 1;
-int range_y_min = 0, range_y_max = SCREEN_HEIGHT * UNITS - 1;
+DriverPointer pointer;
 uint16_t buttons = 0;
 uint16_t pressed = 0;  // pressed since the last pump, held or not
 bool pointer_hidden = false;
 int queries_since_frame = 0;
-
-bool clamp_pointer() {
-    const int x = std::clamp(driver_x, range_x_min, range_x_max);
-    const int y = std::clamp(driver_y, range_y_min, range_y_max);
-    const bool moved = x != driver_x || y != driver_y;
-    driver_x = x;
-    driver_y = y;
-    return moved;
-}
 
 void warp_pointer() {
     if (!window.shown) return;
     const Layout& l = window.layout;
     int w = 0, h = 0;
     SDL_GetWindowSize(window.shown, &w, &h);
-    const int wx = to_window(driver_x / UNITS, l.offset_x, l.scale);
-    const int wy = to_window(driver_y / UNITS, l.offset_y, l.scale);
+    const int wx = to_window(pointer.x / UNITS, l.offset_x, l.scale);
+    const int wy = to_window(pointer.y / UNITS, l.offset_y, l.scale);
     SDL_WarpMouseInWindow(window.shown, std::clamp(wx, 0, std::max(0, w - 1)),
                           std::clamp(wy, 0, std::max(0, h - 1)));
-}
-
-// A range that excludes the pointer pulls it in, as the driver does; the OS
-// pointer follows so that it stays under the drawn cursor.
-void range_changed() {
-    if (clamp_pointer()) warp_pointer();
 }
 
 class Driver final : public MouseDevice {
 public:
     uint16_t reset() override {
         buttons = pressed = 0;
-        range_x_min = 0;
-        range_x_max = SCREEN_WIDTH * UNITS - 1;
-        range_y_min = 0;
-        range_y_max = SCREEN_HEIGHT * UNITS - 1;
-        driver_x = SCREEN_WIDTH / 2 * UNITS;
-        driver_y = SCREEN_HEIGHT / 2 * UNITS;
+        pointer.reset();
         return MOUSE_DRIVER_PRESENT;
     }
 
@@ -73,27 +51,25 @@ public:
             queries_since_frame = 0;
         }
         held = buttons | pressed;
-        cx = static_cast<uint16_t>(driver_x);
-        dx = static_cast<uint16_t>(driver_y);
+        cx = static_cast<uint16_t>(pointer.x);
+        dx = static_cast<uint16_t>(pointer.y);
     }
 
     void set_position(uint16_t cx, uint16_t dx) override {
-        driver_x = cx;
-        driver_y = dx;
-        clamp_pointer();
+        pointer.x = cx;
+        pointer.y = dx;
+        pointer.clamp();
         warp_pointer();
     }
 
     void set_horizontal_range(uint16_t min, uint16_t max) override {
-        range_x_min = min;
-        range_x_max = std::max(min, max);
-        range_changed();
+        // A range that excludes the pointer pulls it in, as the driver does;
+        // the OS pointer follows so that it stays under the drawn cursor.
+        if (pointer.set_horizontal_range(min, max)) warp_pointer();
     }
 
     void set_vertical_range(uint16_t min, uint16_t max) override {
-        range_y_min = min;
-        range_y_max = std::max(min, max);
-        range_changed();
+        if (pointer.set_vertical_range(min, max)) warp_pointer();
     }
 
     // The OS pointer moves one screen pixel per pixel already; the ratio is
@@ -115,9 +91,7 @@ void pointer_moved(int window_x, int window_y) {
     const Layout& l = window.layout;
     const int x = to_screen(window_x, l.offset_x, l.scale);
     const int y = to_screen(window_y, l.offset_y, l.scale);
-    driver_x = x * UNITS;
-    driver_y = y * UNITS;
-    clamp_pointer();
+    pointer.set_pixel(x, y);
     const bool over_image = x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT;
     if (over_image != pointer_hidden) {
         pointer_hidden = over_image;

@@ -74,8 +74,8 @@ void push(const SDL_Rect* r, int count) {
 
 void map_dac(uint32_t* pixels) {
     for (int i = 0; i < 256; ++i)
-        pixels[i] = SDL_MapRGB(canvas.format, expand_dac(screen.dac[i][0]),
-                               expand_dac(screen.dac[i][1]), expand_dac(screen.dac[i][2]));
+        pixels[i] = SDL_MapRGB(canvas.format, expand_dac(screen.dac.table[i][0]),
+                               expand_dac(screen.dac.table[i][1]), expand_dac(screen.dac.table[i][2]));
 }
 
 // Sets `count` pixels of `bpp` bytes from dest to `value`.
@@ -274,8 +274,8 @@ void present() {
         forget_written_rows();
         return;
     }
-    if (!screen.dac_mapped || full_redraw) {
-        screen.dac_mapped = true;
+    if (!screen.dac.seen || full_redraw) {
+        screen.dac.seen = true;
         uint32_t pixels[256];
         map_dac(pixels);
         if (std::memcmp(pixels, shown_pixels, sizeof pixels) != 0) {

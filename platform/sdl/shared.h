@@ -84,6 +84,7 @@
 
 #include <cstdint>
 
+#include "platform/adapter.h"
 #include "platform/devices.h"
 #include "platform/sdl/presentation.h"
 
@@ -93,12 +94,11 @@ inline constexpr int VIDEO_MEMORY_SIZE = 1 << 20;
 inline constexpr int SCREEN_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT;
 
 // What the adapter and the DAC hold (video.cpp writes it) and the presenter
-// shows. All zero at the start, so that the megabyte costs nothing until the
-// window opens.
+// shows. Video memory is all zero at the start, so that the megabyte costs
+// nothing until the window opens.
 struct Screen {
     uint8_t memory[VIDEO_MEMORY_SIZE];
-    uint8_t dac[256][3];
-    bool dac_mapped;  // no DAC write since the presenter last mapped it
+    DacPorts dac;
 };
 
 // The window while the adapter is in graphics mode, and where the image
