@@ -7,10 +7,12 @@
 // The editor composes every screen in its own 640 x 480 FrameBuffer of 8-bit
 // colour indices and copies it, 64 KB bank by 64 KB bank, through the window
 // aperture into `screen.memory` here (video.cpp), exactly as it would into
-// the VESA window at 0xA0000 (window position * 64 KB granularity). The
-// colour table is the VGA DAC: index and data writes, three 6-bit components
-// per entry, kept in `screen.dac`. Nothing is shown while the copy runs.
-//
+// the VESA window at 0xA0000 (window position * 64 KB granularity): of each
+// bank the rows drawn since the last frame that differ from what video
+// memory holds, and it names those rows (rows_written). The colour table is
+// the VGA DAC: index and data writes, three 6-bit components per entry, kept
+// in `screen.dac`. Nothing is shown while the copy runs.
+
 // frame_complete() is the point where the picture is shown (frame_finished
 // in window.cpp):
 //
@@ -37,27 +39,27 @@
 //      (presenter.cpp): each 6-bit component becomes (v << 2) | (v >> 4) and
 //      is mapped with SDL_MapRGB.
 //
-//   4. The rows of video memory that the system wrote since the last frame
-//      (it names them: rows_written) are compared with the frame last shown.
-//      Of each band of rows that changed, only the columns from the first
-//      to the last that changed are converted: each index goes through the
-//      pixel table and is repeated `scale` times across and down
-//      (nearest-neighbour, done here), into the window surface
-//      (SDL_GetWindowSurface or x11_image.cpp, no renderer), and only those rectangles are
-//      pushed. On a local X server the picture lives in memory shared with
-//      the server and each push returns at once, the server's completion
-//      event coming with a later pump (x11_image.cpp); elsewhere the window
-//      surface is pushed with SDL_UpdateWindowSurfaceRects. Between two turns of the
-//      idle editor only the credits line (and the pointer, when it moves)
-//      changes, so a turn pushes one rectangle of 188 x 13 pixels. A changed
-//      DAC, a new window size or an exposure redraws everything, the
-//      letterbox borders in black included.
+//   4. Only the rows named since the last frame are compared with the
+//      frame last shown. Of each band of rows that changed, the columns from
+//      the first to the last that changed make one rectangle, and of it the
+//      pixels that changed are converted: each index goes through the pixel
+//      table and is repeated `scale` times across and down (nearest-
+//      neighbour, done here) into the window's picture. On a local X server
+//      that picture lives in memory shared with the server and each push of
+//      the rectangles returns at once, the server's completion event coming
+//      with a later pump (x11_image.cpp); elsewhere it is SDL's window surface
+//      (SDL_GetWindowSurface), pushed with SDL_UpdateWindowSurfaceRects.
+//      Between two turns of the idle editor only the credits line (and the
+//      pointer, when it moves) changes, so a turn pushes one rectangle of
+//      188 x 13 pixels. A changed DAC, a new window size or an exposure
+//      redraws everything, the letterbox borders in black included.
 //
-// The surface is used rather than an SDL renderer because a renderer goes
-// through OpenGL, which on machines without a GPU (and under Xvfb) is Mesa's
-// software rasteriser: about three quarters of a core for 60 frames a second.
-// SDL_HINT_FRAMEBUFFER_ACCELERATION "0" keeps SDL's own surface path off it
-// too; on X11 the surface is an MIT-SHM image.
+// A picture in memory is used rather than an SDL renderer because a renderer
+// goes through OpenGL, which on machines without a GPU (and under Xvfb) is
+// Mesa's software rasteriser: about three quarters of a core for 60 frames a
+// second. SDL_HINT_FRAMEBUFFER_ACCELERATION "0" keeps SDL's own surface path
+// off it too. SDL's surface on X11 is an MIT-SHM image as well, but SDL waits
+// for the server after every update: a second wakeup in every frame.
 //
 // Layout: the window opens at the largest integer scale at which 640 x 480
 // fits the desktop's usable area. When the user resizes it, the image keeps
