@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -84,19 +85,49 @@ uint64_t load_word(const uint8_t* p) {
     return v;
 }
 
+// The two scans of the comparison, eight bytes at a time (the bytes of a
+// word in memory order are its bytes from the lowest, little-endian).
+static_assert(std::endian::native == std::endian::little);
+constexpr uint64_t LOW_BITS = 0x0101010101010101u, HIGH_BITS = 0x8080808080808080u;
+
+// The first position from p on where a and b differ, or n.
+size_t next_difference(const uint8_t* a, const uint8_t* b, size_t p, size_t n) {
+    for (; p + 8 <= n; p += 8)
+        if (const uint64_t x = load_word(a + p) ^ load_word(b + p))
+            return p + static_cast<size_t>(std::countr_zero(x)) / 8;
+    while (p < n && a[p] == b[p]) ++p;
+    return p;
+}
+
+// The first position from p on where a and b agree, or n. A byte of x is
+// zero where they agree; the lowest byte flagged by the test is exact.
+size_t next_agreement(const uint8_t* a, const uint8_t* b, size_t p, size_t n) {
+    for (; p + 8 <= n; p += 8) {
+        const uint64_t x = load_word(a + p) ^ load_word(b + p);
+        if (const uint64_t zero = (x - LOW_BITS) & ~x & HIGH_BITS)
+            return p + static_cast<size_t>(std::countr_zero(zero)) / 8;
+    }
+    while (p < n && a[p] != b[p]) ++p;
+    return p;
+}
+
 // The runs in which the n bytes at a and b differ, at offsets from `base`.
 size_t find_changes(const uint8_t* a, const uint8_t* b, size_t n, size_t base) {
-    size_t count = 0, i = 0;
-    for (;;) {
-        while (i + 8 <= n && load_word(a + i) == load_word(b + i)) i += 8;
-        while (i < n && a[i] == b[i]) ++i;
-        if (i >= n) return count;
-        size_t last = i;
-        for (size_t j = i + 1; j < n && j - last <= JOIN_GAP; ++j)
-            if (a[j] != b[j]) last = j;
-        found[count++] = {static_cast<uint32_t>(base + i), static_cast<uint32_t>(last - i + 1)};
-        i = last + 1;
+    size_t count = 0;
+    size_t i = next_difference(a, b, 0, n);
+    while (i < n) {
+        const size_t start = i;
+        size_t last, next;
+        for (;;) {
+            last = next_agreement(a, b, i, n) - 1;
+            next = next_difference(a, b, last + 1, n);
+            if (next >= n || next - last > JOIN_GAP) break;
+            i = next;
+        }
+        found[count++] = {static_cast<uint32_t>(base + start), static_cast<uint32_t>(last - start + 1)};
+        i = next;
     }
+    return count;
 }
 
 void free_step(Step* s) {
@@ -132,15 +163,24 @@ void push(Step* s) {
     bytes_held += s->allocated;
 }
 
-// The bytes of the step and the work's change places.
+// The bytes of the step and the work's change places, a block at a time
+// through a buffer (std::swap_ranges goes byte by byte).
 bool swap_with_work(Step* s) {
     uint8_t* w = work_bytes();
     uint8_t* kept = s->bytes();
     bool palette = false;
+    uint8_t buffer[4096];
     for (uint32_t r = 0; r < s->range_count; ++r) {
         const Range& range = s->ranges()[r];
-        std::swap_ranges(kept, kept + range.length, w + range.offset);
-        kept += range.length;
+        for (uint32_t done = 0; done < range.length;) {
+            const size_t n = std::min<size_t>(sizeof buffer, range.length - done);
+            uint8_t* at = w + range.offset + done;
+            std::memcpy(buffer, at, n);
+            std::memcpy(at, kept, n);
+            std::memcpy(kept, buffer, n);
+            kept += n;
+            done += static_cast<uint32_t>(n);
+        }
         palette |= range.offset < PALETTE_OFFSET + PALETTE_BYTES &&
                    range.offset + range.length > PALETTE_OFFSET;
     }
