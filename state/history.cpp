@@ -1,12 +1,13 @@
 #include "state/history.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#if defined(__GLIBC__) || defined(__EMSCRIPTEN__)
+#include <malloc.h>
+#endif
 
 #include "state/state.h"
 #include "state/work_status.h"
