@@ -152,10 +152,9 @@ void drop_redo_steps() {
     if (saved != NOT_REACHABLE && saved > position) saved = NOT_REACHABLE;
 }
 
-// The new step after the current position, in place of the steps that
-// could be redone, with the oldest dropped to make room.
+// The new step after the current position (the steps that could be redone
+// are gone), with the oldest dropped to make room.
 void push(Step* s) {
-    drop_redo_steps();
     while (first < end &&
            (end - first >= HISTORY_STEP_LIMIT || bytes_held + s->allocated > HISTORY_BYTE_LIMIT))
         drop_oldest();
@@ -219,13 +218,17 @@ void end_step() {
     size_t changed = 0;
     for (size_t r = 0; r < count; ++r) changed += found[r].length;
     const size_t asked = sizeof(Step) + count * sizeof(Range) + changed;
-    Step* s = static_cast<Step*>(std::malloc(asked));
     ++generation;
+    // The redo steps go in any case; when memory runs short, the oldest go
+    // too, until the new step has room.
+    drop_redo_steps();
+    Step* s = static_cast<Step*>(std::malloc(asked));
+    while (!s && first < end) {
+        drop_oldest();
+        s = static_cast<Step*>(std::malloc(asked));
+    }
     if (!s) {
-        // Without memory for the step the work moves on unrecorded: the
-        // steps held no longer lead to it, and no file holds it.
-        while (first < end) drop_oldest();
-        position = end;
+        // Not even alone: the work moves on unrecorded, and no file holds it.
         saved = NOT_REACHABLE;
         return;
     }

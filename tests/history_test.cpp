@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -281,6 +284,41 @@ TEST(History, TheOldestStepsGoPastTheMemoryLimit) {
     }
     EXPECT_EQ(state::TileBank[0][0], steps - held);
     EXPECT_EQ(state::TileBank[999][255], steps - held);
+}
+
+// Full-bank steps in an address space limited to 16 MB more than the
+// process has: the history must make room as memory runs out. Exits 0 when
+// it went on with the newest steps held.
+[[noreturn]] void record_in_a_small_address_space() {
+    start_with_a_full_work(10);
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t room = static_cast<rlim_t>(pages) * 4096 + (16 << 20);
+    const struct rlimit limit = {room, room};
+    setrlimit(RLIMIT_AS, &limit);
+    const int steps = 200;  // 50 MB of changes
+    for (int i = 0; i < steps; ++i) {
+        state::begin_step(StepScope::Work);
+        std::memset(state::TileBank, i + 1, sizeof state::TileBank);
+        state::end_step();
+    }
+    const size_t held = state::undo_steps_held();
+    bool ok = held > 10 && held < static_cast<size_t>(steps);
+    ok = ok && state::undo_step().done && state::TileBank[500][0] == steps - 1;
+    ok = ok && state::redo_step().done && state::TileBank[500][0] == steps;
+    std::fprintf(stderr, "held %zu steps in %zu bytes\n", held, state::history_bytes());
+    std::exit(ok ? 0 : 1);
+}
+
+// Where memory runs out before the limit (a small address space, a heap
+// that cannot grow), the oldest steps go to make room for the new one, and
+// the history goes on.
+TEST(History, WhenMemoryRunsShortTheOldestStepsGo) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
+#else
+    EXPECT_EXIT(record_in_a_small_address_space(), ::testing::ExitedWithCode(0), "held");
+#endif
 }
 
 // 5000 painting steps and 50 merges of a full bank stay under the memory

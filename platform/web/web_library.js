@@ -452,8 +452,8 @@ var TilesmithWebLibrary = {
 
   tilesmith_web_draw: function(rgba, x, y, width, height) {
     var T = TilesmithWeb;
-    // The image lies in the program's memory, which never grows here; it
-    // is made again should the buffer ever change.
+    // The image lies in the program's memory; it is made again when the
+    // memory has grown (for the undo history) and its buffer changed.
     if (!T.image || T.image.data.buffer !== HEAPU8.buffer || T.image.data.byteOffset !== rgba) {
       T.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, T.SCREEN_WIDTH * T.SCREEN_HEIGHT * 4),
                               T.SCREEN_WIDTH, T.SCREEN_HEIGHT);

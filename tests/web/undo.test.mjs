@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { MENU, cellX as cx, cellY as cy, replay, sameAsDesktop, siteInBrowser, withEditor } from './lib.mjs';
+import { MENU, cellX as cx, cellY as cy, replay, sameAsDesktop, scratchDir, siteInBrowser, withEditor } from './lib.mjs';
 
 const env = siteInBrowser();
 
@@ -93,5 +93,37 @@ test('"50" and Enter typed in the editor screen are not taken by the next name b
     await editor.run(actions, { frames: desktop.frames });
     const files = await editor.page.evaluate(() => Module.tilesmith.files().map(f => f.name));
     assert.deepEqual(files, ['W.TIL']);
+  });
+});
+
+// Seventy loads of full banks keep some 18 MB of steps, past the 16 MB the
+// program's memory starts with: it grows, and undo still gives the
+// desktop's screens.
+test('a history larger than the memory the page starts with', async () => {
+  const dir = scratchDir('banks');
+  for (const [name, seed] of [['a.til', 1], ['b.til', 2]]) {
+    const bytes = Buffer.alloc(438 + 256 * 1000);
+    let x = seed;
+    for (let i = 0; i < bytes.length; ++i) bytes[i] = (x = (x * 1103515245 + 12345) >>> 0) >>> 24;
+    bytes.write('Brickadoon 1.0 Files\0', 0, 'latin1');
+    bytes.writeUInt16LE(1000, 40);
+    fs.writeFileSync(path.join(dir, name), bytes);
+  }
+  let actions = `open ${path.join(dir, 'a.til')} ${path.join(dir, 'b.til')}\n`;
+  for (let i = 0; i < 70; ++i) actions += `press ${MENU.load}\nkeys ${i % 2 ? 'b' : 'a'}.til\nkey Enter\n`;
+  actions += `
+    point 300 460
+    frame loaded
+    key Control+z
+    key Control+z
+    key Control+z
+    point 300 460
+    frame undone
+  `;
+  const desktop = replay(actions);
+  await withEditor(env, {}, async editor => {
+    await editor.run(actions, { frames: desktop.frames });
+    const bytes = await editor.page.evaluate(() => HEAPU8.length);
+    assert.ok(bytes > 16 * 1024 * 1024, `the memory is ${bytes} bytes`);
   });
 });
