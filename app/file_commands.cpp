@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 #include "colour/palette.h"
 #include "gfx/johab.h"
+#include "state/history.h"
 #include "state/state.h"
 #include "state/tile_file.h"
 #include "state/work_status.h"
@@ -19,6 +20,9 @@ void save_tile_file() {
         show_notice("저장하지 못했습니다."_johab, name);
         return;
     }
+    // The record now holds the signature and colours the file holds: no
+    // change of the user's, and no step to undo.
+    note_work_rewritten(&work.header, sizeof work.header);
     note_work_saved();
 }
 

@@ -32,6 +32,12 @@ inline constexpr int KEY_BACKSPACE = 8;
 inline constexpr int KEY_ENTER = 13;
 inline constexpr int KEY_ESC = 27;
 
+// The editor screen's shortcut keys, read apart from the typed keys, as the
+// codes Ctrl+Z and Ctrl+Y give at a DOS console.
+inline constexpr int SHORTCUT_NONE = 0;
+inline constexpr int SHORTCUT_UNDO = 26;  // Ctrl+Z
+inline constexpr int SHORTCUT_REDO = 25;  // Ctrl+Y, and Ctrl+Shift+Z
+
 // Size of the video window aperture: frames are copied through it bank by bank.
 inline constexpr int WINDOW_APERTURE_SIZE = 65536;
 // Layout of the two VBE information blocks the display asks for.
@@ -97,6 +103,14 @@ struct ConsoleDevice {
     // and then, at the next read, the PC scan code. KEY_END_OF_INPUT when the
     // input has ended (only possible in text mode).
     virtual int read_key() = 0;
+    // DOS function 0Ch, "flush buffer, then read": the keys typed and not yet
+    // read are dropped, so that the next read_key takes a key typed from now
+    // on. Called when an entry box opens.
+    virtual void flush_keys() = 0;
+    // The next shortcut key pressed (again at every repeat of a key held
+    // down), or SHORTCUT_NONE when none waits; never waits. Shortcut keys are
+    // kept apart: read_key never returns them and flush_keys leaves them.
+    virtual int read_shortcut() = 0;
     virtual void write_text(const char* text) = 0;
 };
 

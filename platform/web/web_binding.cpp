@@ -84,6 +84,7 @@ constexpr size_t KEY_BUFFER_SIZE = 15;
 // The events web_library.js hands over, four numbers each.
 constexpr int EVENT_POINTER = 1;  // screen x, screen y, buttons held
 constexpr int EVENT_KEY = 2;      // key code; EXTENDED | scan code for an extended key
+constexpr int EVENT_SHORTCUT = 3; // SHORTCUT_UNDO or SHORTCUT_REDO
 constexpr int EXTENDED = 0x100;
 constexpr int EVENT_BATCH = 64;
 
@@ -276,6 +277,20 @@ public:
         return k;
     }
 
+    // Keys still waiting in the page were typed before the call too.
+    void flush_keys() override {
+        pump();
+        keys_.clear();
+        pending_scan_ = -1;
+    }
+
+    int read_shortcut() override {
+        if (shortcuts_.empty()) return SHORTCUT_NONE;
+        const int s = shortcuts_.front();
+        shortcuts_.pop_front();
+        return s;
+    }
+
     void write_text(const char* text) override { tilesmith_web_write_text(text); }
 
     // --- clock ---
@@ -333,6 +348,8 @@ private:
                     buttons_ = held;
                 } else if (e[0] == EVENT_KEY && keys_.size() < KEY_BUFFER_SIZE) {
                     keys_.push_back(e[1]);
+                } else if (e[0] == EVENT_SHORTCUT && shortcuts_.size() < KEY_BUFFER_SIZE) {
+                    shortcuts_.push_back(e[1]);
                 }
             }
             if (n < EVENT_BATCH) break;
@@ -443,6 +460,7 @@ private:
     // Keyboard.
     std::deque<int> keys_;
     int pending_scan_ = -1;
+    std::deque<int> shortcuts_;
 };
 
 Binding* binding;

@@ -204,7 +204,13 @@ expect() {
     return
   fi
   [ -f "$golden" ] || fail "no golden frame $golden: run with TILESMITH_REGENERATE_GOLDEN=1 and look at it"
-  local start
+  expect_frame "$golden" "$name" "$mode"
+}
+
+# expect_frame PNG NAME [plain]: waits up to 10 s for the window to show the
+# frame of PNG (a golden frame, or one taken by capture_seen).
+expect_frame() {
+  local golden=$1 name=$2 mode=${3:-} start
   start=$(now_ms)
   while :; do
     still_running "before showing $name.png"
@@ -219,6 +225,23 @@ expect() {
   cat "$SCRATCH/why" >&2
   fail "the window does not show $name.png within 10 s; seen: $FAILURES/seen.png, difference: $FAILURES/diff.png"
 }
+
+# capture_seen NAME: the screen as the window shows it now, once two shots
+# 0.1 s apart agree, kept as $SCRATCH/NAME.png for expect_seen.
+capture_seen() {
+  local out="$SCRATCH/$1.png" i
+  for ((i = 0; i < 50; i++)); do
+    shoot
+    compare capture "$SHOT" "$out" "$WIN_X" "$WIN_Y" "$SCALE" || fail "cannot capture $1"
+    sleep 0.1
+    shoot
+    compare "$SHOT" "$out" "$WIN_X" "$WIN_Y" "$SCALE" 2>/dev/null && return 0
+  done
+  fail "the screen did not stand still for $1"
+}
+
+# expect_seen NAME: the window shows again the screen capture_seen kept.
+expect_seen() { expect_frame "$SCRATCH/$1.png" "$1"; }
 
 # Writes the golden frame NAME once the window has shown the same image for
 # 1.2 s (longer than any pause of the editor's screens).
