@@ -1,5 +1,7 @@
 #include "state/state.h"
 
+#include "state/work_file.h"
+
 namespace state {
 
 Work work;
@@ -24,6 +26,7 @@ void reset_state() {
     std::memset(ClipboardTile, 0, sizeof ClipboardTile);
     std::memset(import_rgb, 0, sizeof import_rgb);
     std::memset(colour_free, 0, sizeof colour_free);
+    set_work_file("");
 }
 
 }  // namespace state
