@@ -39,6 +39,18 @@ expect_title() {
   fail "the window's title is '$got', expected '$1'"
 }
 paint() { press "$(cell_x 4)" "$(cell_y 2)" $RIGHT; }
+# The window's icon is the project's, at 32 x 32: the pixels of the icon
+# that the install puts in the theme at that size (ARGB, as the window
+# property holds them; a transparent pixel's colour does not count).
+expect_icon() {
+  local png=$E2E_BUILD_DIR/packaging/icons/32x32/tilesmith.png
+  xprop -id "$WINDOW" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON | sed 's/^_NET_WM_ICON=//' | tr -d ' ' |
+    tr ',' '\n' | awk 'NR > 2 { printf "%.0f\n", ($1 < 16777216) ? 0 : $1 }' >"$SCRATCH/icon.window"
+  convert "$png" -depth 8 rgba:- | od -An -tu1 -v | xargs -n4 |
+    awk '{ printf "%.0f\n", ($4 == 0) ? 0 : $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }' >"$SCRATCH/icon.theme"
+  [ "$(wc -l <"$SCRATCH/icon.window")" -eq 1024 ] || fail "the window's icon is not 32 x 32: $(head -c 200 "$SCRATCH/icon.window")"
+  cmp -s "$SCRATCH/icon.window" "$SCRATCH/icon.theme" || fail "the window's icon is not the project's 32 x 32 icon"
+}
 # The copy a stderr line names: "tilesmith: unsaved work kept in PATH; ...".
 kept_copy() { sed -n 's/^tilesmith: unsaved work kept in \(.*\); open it with: tilesmith \1$/\1/p' "$ERR"; }
 # This run's copies: their names end in the editor's process number.
@@ -61,10 +73,7 @@ for way in close TERM HUP INT; do
   [ "$way" != INT ] || run_as="env --default-signal=INT"
   RUN_AS=$run_as LAUNCH_ERR=$ERR start_session "$WORK/W.til"
   expect_title "W.til - tilesmith"
-  if [ -z "$newest" ]; then
-    # The window carries the icon: 32 x 32, as platform/icon.h draws it.
-    xprop -id "$WINDOW" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no 32 x 32 icon: $(xprop -id "$WINDOW" _NET_WM_ICON | head -c 300)"
-  fi
+  [ -n "$newest" ] || expect_icon
   paint
   expect_title "*W.til - tilesmith"
   pid=$EDITOR_PID
