@@ -59,6 +59,9 @@
 // cursor and the OS pointer agree. The OS pointer is hidden while it is over
 // the image.
 //
+// The window has the project's icon (platform/icon.h at scale 2) and the
+// title the system sets, handed to SDL only when it changes.
+//
 // Keys (keyboard.cpp, keys.h) arrive as SDL key events for the keys that
 // type nothing and as text input for the rest, and wait in a buffer of 15 as
 // the BIOS's would. In text mode the console is the terminal (terminal.cpp).
