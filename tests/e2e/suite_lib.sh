@@ -256,6 +256,17 @@ wait_file() {
   fail "$1 is ${size:-missing}, expected $2 bytes"
 }
 
+# expect_title TITLE: waits up to 2 s for the window's title to be TITLE.
+expect_title() {
+  local i got
+  for ((i = 0; i < 100; i++)); do
+    got=$(xdo getwindowname "$WINDOW")
+    [ "$got" = "$1" ] && return 0
+    sleep 0.02
+  done
+  fail "the window's title is '$got', expected '$1'"
+}
+
 # quit_editor: "끝내기" in the menu ends the program with status 0.
 quit_editor() {
   point 594 253

@@ -28,16 +28,6 @@ tile_file() {
 tile_file '\000' >"$WORK/W.til"
 tile_file '\203' >"$SCRATCH/painted"
 
-title() { xdo getwindowname "$WINDOW"; }
-expect_title() {
-  local i got
-  for ((i = 0; i < 100; i++)); do
-    got=$(title)
-    [ "$got" = "$1" ] && return 0
-    sleep 0.02
-  done
-  fail "the window's title is '$got', expected '$1'"
-}
 paint() { press "$(cell_x 4)" "$(cell_y 2)" $RIGHT; }
 # The window's icon is the project's, at 32 x 32: the pixels of the icon
 # that the install puts in the theme at that size (ARGB, as the window

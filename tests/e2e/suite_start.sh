@@ -25,7 +25,7 @@ refused() {  # WHAT PATH GOLDEN REASON [RUN_AS]
   RUN_AS=${5:-} LAUNCH_ERR=$ERR start_session "$2"
   expect "$3"
   [ "$(cat "$ERR")" = "tilesmith: $2: $4; starting with a new work" ] || fail "stderr: $(cat "$ERR")"
-  [ "$(xdo getwindowname "$WINDOW")" = "untitled - tilesmith" ] || fail "title: $(xdo getwindowname "$WINDOW")"
+  expect_title "untitled - tilesmith"
   press 320 240  # any button closes the notice
   expect editor_first_screen
   quit_editor

@@ -7,16 +7,6 @@ source "$(dirname "$0")/suite_lib.sh"
 RIGHT=3
 SAVE="504 301"
 
-title() { xdo getwindowname "$WINDOW"; }
-expect_title() {
-  local i got
-  for ((i = 0; i < 100; i++)); do
-    got=$(title)
-    [ "$got" = "$1" ] && return 0
-    sleep 0.02
-  done
-  fail "the window's title is '$got', expected '$1'"
-}
 # R G B of pixel (X, Y) of the image.
 pixel() {
   shoot
@@ -43,7 +33,7 @@ xdo windowfocus --sync "$WINDOW"
 xdo key ctrl+z
 let_run
 undone=no
-for ((i = 0; i < 50; i++)); do
+for ((i = 0; i < 20; i++)); do
   [ "$(pixel 170 110)" = "0 0 0" ] && { undone=yes; break; }
   sleep 0.02
 done
