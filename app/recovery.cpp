@@ -268,17 +268,25 @@ std::string copy_path() {
     return run.folder + "/" + copy_name(state::work_file_name(), run.start, run.pid);
 }
 
+// What a copy writes of the work: the header record, the palette and the
+// tiles in use, no more (a work of one tile is taken in a microsecond).
+void take_work() {
+    run.taken->header = state::work.header;
+    std::memcpy(run.taken->palette, state::work.palette, sizeof run.taken->palette);
+    std::memcpy(run.taken->tiles, state::work.tiles, static_cast<size_t>(state::tile_count) * state::TILE_SIZE);
+    run.taken_path = copy_path();
+}
+
 // Hands a job to the writer when it is free; false when it is still busy
 // with the last one, which the next turn then tries again.
 bool ask(Job what) {
-    const std::lock_guard<std::mutex> held(lock);
-    if (busy) return false;
-    if (what == Job::Write) {
-        *run.taken = state::work;
-        run.taken_path = copy_path();
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        if (busy) return false;
+        if (what == Job::Write) take_work();
+        job = what;
+        busy = true;
     }
-    job = what;
-    busy = true;
     wake.notify_one();
     return true;
 }
@@ -286,6 +294,7 @@ bool ask(Job what) {
 }  // namespace
 
 void start() {
+    finish();  // a run that was never finished (a test's) ends first
     run = Run{};
     failure_told = false;
     run.folder = folder_for(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
@@ -349,8 +358,7 @@ void finish() {
     if (!state::work_modified()) {
         remove_copy();
     } else {
-        *run.taken = state::work;
-        run.taken_path = copy_path();
+        take_work();
         write_copy();
         const std::string path = shell_quoted(run.on_disk);
         if (run.on_disk == run.taken_path)
