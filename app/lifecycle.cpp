@@ -87,6 +87,11 @@ int run_program(const ProgramOptions& options) {
     if (recovery_copies) {
         recovery::start();
         platform::set_last_step(recovery::finish);
+        // A library may end the program itself: Xlib calls exit() when the
+        // connection to the X server breaks (the server crashed or went with
+        // the session before its SIGHUP came).
+        static const bool at_exit = std::atexit(platform::run_last_step) == 0;
+        (void)at_exit;
     }
     if (options.file) load_tile_file_at_start(options.file);
 

@@ -170,11 +170,18 @@ struct Run {
 
 bool running = false;
 Run run;
-std::thread* writer = nullptr;  // never destroyed while it runs: see finish
-std::mutex lock;
-std::condition_variable wake, done;
-Job job = Job::None;
-bool busy = false, stopping = false;
+// What the two threads share. Never destroyed: a library that ends the
+// program with exit() while the writer waits (Xlib when the X server goes)
+// would otherwise hang in the destructor of the condition the writer waits
+// on.
+struct Shared {
+    std::mutex lock;
+    std::condition_variable wake, done;
+    Job job = Job::None;
+    bool busy = false, stopping = false;
+};
+Shared& shared = *new Shared;
+std::thread* writer = nullptr;  // joined and deleted by finish
 std::atomic<bool> failure_told{false};
 
 void tell_failure(const std::string& why) {
@@ -239,18 +246,18 @@ void write_copy() {
 }
 
 void writer_loop() {
-    std::unique_lock<std::mutex> held(lock);
+    std::unique_lock<std::mutex> held(shared.lock);
     for (;;) {
-        wake.wait(held, [] { return job != Job::None || stopping; });
-        if (job == Job::None) return;  // stopping, nothing left to do
-        const Job now = job;
+        shared.wake.wait(held, [] { return shared.job != Job::None || shared.stopping; });
+        if (shared.job == Job::None) return;  // stopping, nothing left to do
+        const Job now = shared.job;
         held.unlock();
         if (now == Job::Write) write_copy();
         else remove_copy();
         held.lock();
-        job = Job::None;
-        busy = false;
-        done.notify_all();
+        shared.job = Job::None;
+        shared.busy = false;
+        shared.done.notify_all();
     }
 }
 
@@ -281,13 +288,13 @@ void take_work() {
 // with the last one, which the next turn then tries again.
 bool ask(Job what) {
     {
-        const std::lock_guard<std::mutex> held(lock);
-        if (busy) return false;
+        const std::lock_guard<std::mutex> held(shared.lock);
+        if (shared.busy) return false;
         if (what == Job::Write) take_work();
-        job = what;
-        busy = true;
+        shared.job = what;
+        shared.busy = true;
     }
-    wake.notify_one();
+    shared.wake.notify_one();
     return true;
 }
 
@@ -314,9 +321,9 @@ void start() {
     run.pid = static_cast<long>(getpid());
     run.taken = std::make_unique<state::Work>();
     run.seen_generation = state::work_generation();
-    stopping = false;
-    busy = false;
-    job = Job::None;
+    shared.stopping = false;
+    shared.busy = false;
+    shared.job = Job::None;
     start_writer();
     running = true;
 }
@@ -347,10 +354,10 @@ void finish() {
     if (!running) return;
     running = false;
     {
-        const std::lock_guard<std::mutex> held(lock);
-        stopping = true;
+        const std::lock_guard<std::mutex> held(shared.lock);
+        shared.stopping = true;
     }
-    wake.notify_one();
+    shared.wake.notify_one();
     writer->join();
     delete writer;
     writer = nullptr;
@@ -373,8 +380,8 @@ void finish() {
 }
 
 std::string settle() {
-    std::unique_lock<std::mutex> held(lock);
-    done.wait(held, [] { return !busy; });
+    std::unique_lock<std::mutex> held(shared.lock);
+    shared.done.wait(held, [] { return !shared.busy; });
     return run.on_disk;
 }
 

@@ -5,7 +5,8 @@
 # holds the painted work byte for byte and is named on stderr, and the next
 # start names it as the newest. kill -9 six seconds after a change leaves a
 # copy with that change, which opens as any tile file. A save and a quit
-# leave no copy. The window's title follows the work; the window has the
+# leave no copy. An X server that goes away ends the editor, which keeps
+# the work too. The window's title follows the work; the window has the
 # project's icon.
 source "$(dirname "$0")/suite_lib.sh"
 RIGHT=3
@@ -129,4 +130,17 @@ quit_editor
 [ -z "$(copies_of "$pid")" ] || fail "a copy of run $pid is left after the quit"
 ! grep -q 'unsaved work kept' "$ERR" || fail "a copy was named after a save: $(cat "$ERR")"
 cmp "$WORK/SAVED.TIL" "$SCRATCH/painted" || fail "SAVED.TIL is not the painted work"
-echo "recovery: kept on close, SIGTERM, SIGHUP, SIGINT and kill -9; none after a save"
+step "the X server goes with unsaved changes: the editor ends and keeps them"
+LAUNCH_ERR=$ERR start_session "$WORK/W.til"
+paint
+pid=$EDITOR_PID
+kill "$XVFB_PID"
+wait "$XVFB_PID" 2>/dev/null || true
+XVFB_PID=""
+wait_exit "$pid" 5 || fail "the editor still runs 5 s after the X server went"
+EDITOR_PID=""
+copy=$(kept_copy)
+[ -n "$copy" ] || fail "stderr names no copy: $(cat "$ERR")"
+cmp "$copy" "$SCRATCH/painted" || fail "the copy $copy is not the painted work"
+echo "   status $EXIT_STATUS (the window system's); $(basename "$copy") holds the painted work"
+echo "recovery: kept on close, SIGTERM, SIGHUP, SIGINT, kill -9 and a lost X server; none after a save"
