@@ -241,8 +241,10 @@ void write_copy() {
     }
     if (run.on_disk != run.taken_path) remove_copy();
     run.on_disk = run.taken_path;
-    for (const std::string& old : copies_to_remove(entries_of(run.folder), KEPT_COPIES))
-        if (run.folder + "/" + old != run.on_disk) ::unlinkat(AT_FDCWD, (run.folder + "/" + old).c_str(), 0);
+    for (const std::string& old : copies_to_remove(entries_of(run.folder), KEPT_COPIES)) {
+        const std::string path = run.folder + "/" + old;
+        if (path != run.on_disk) ::unlink(path.c_str());
+    }
 }
 
 void writer_loop() {

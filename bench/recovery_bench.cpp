@@ -1,5 +1,5 @@
-// What the recovery copy costs the main loop: a turn in which the work did
-// not change, and a turn in which a copy falls due (the work taken into the
+// What the window title and the recovery copy cost the main loop: a turn
+// in which the work did not change, and a turn in which a copy falls due (the work taken into the
 // writer's buffer and handed over; the writer's file work, on its own
 // thread, is not counted).
 #include <benchmark/benchmark.h>
@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/recovery.h"
+#include "app/title.h"
 #include "platform/scripted/scripted.h"
 #include "state/state.h"
 #include "state/work_status.h"
@@ -37,11 +38,21 @@ struct Recovering {
     }
 };
 
+// All that the main loop adds to a turn for the title and the copy when
+// nothing changed: the work's state asked (state/work_status.h), the title
+// and the copy's schedule looked at. Of a work of 1 and of 1000 tiles.
 void BM_RecoveryTurnUnchanged(benchmark::State& state) {
-    Recovering r(1);
-    for (auto _ : state) app::recovery::after_turn(1, true);
+    Recovering r(static_cast<int>(state.range(0)));
+    state::work.tiles[0][0] = 1;  // unsaved changes, already in a copy's schedule
+    app::show_work_in_title(state::work_modified(), true);
+    app::recovery::after_turn(state::work_generation(), true);
+    for (auto _ : state) {
+        const bool modified = state::work_modified();
+        app::show_work_in_title(modified);
+        app::recovery::after_turn(state::work_generation(), modified);
+    }
 }
-BENCHMARK(BM_RecoveryTurnUnchanged);
+BENCHMARK(BM_RecoveryTurnUnchanged)->Arg(1)->Arg(1000);
 
 // The time is the main thread's, measured by the loop itself: the
 // benchmark's CPU time would count the writer thread too.
