@@ -118,14 +118,32 @@ struct ClockDevice {
     virtual ~ClockDevice() = default;
     virtual void pause_ms(uint32_t milliseconds) = 0;
     virtual uint32_t random_seed() = 0;
+    // Milliseconds on a monotonic clock from an arbitrary start, like the
+    // BIOS tick count but finer. It wraps at 2^32 (about 49 days), so only
+    // differences of two readings (unsigned subtraction) mean anything.
+    virtual uint32_t ticks_ms() = 0;
 };
 
-// Ending the program: from init_svga's failure, and when the user closes the
-// window from any screen. Does not return.
+// The program's place on the desktop.
 struct SystemDevice {
     virtual ~SystemDevice() = default;
+    // Ends the program: from init_svga's failure, and when the user closes
+    // the window from any screen (or the binding is told to end from
+    // outside). Runs the system's last step first (run_last_step below).
+    // Does not return.
     [[noreturn]] virtual void end_program(int status) = 0;
+    // The title of the program's window, UTF-8. It may be set before the
+    // window opens; a binding without a window may ignore it.
+    virtual void set_title(const char* title) = 0;
 };
+
+// What the system must still do when the program is ended from outside the
+// main loop: the window closed from a nested screen, a signal. The system
+// sets it once the work exists; every binding's end_program calls
+// run_last_step on the main thread before it ends the program. It runs at
+// most once: run_last_step clears it first. nullptr: nothing to do.
+void set_last_step(void (*step)());
+void run_last_step();
 
 struct Devices {
     VideoDevice* video = nullptr;
@@ -151,5 +169,6 @@ inline ClockDevice& clock() { return *devices().clock; }
     devices().system->end_program(status);
     __builtin_unreachable();
 }
+inline void set_window_title(const char* title) { devices().system->set_title(title); }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "state/state.h"
 
 #include "state/history.h"
+#include "state/work_file.h"
 
 namespace state {
 
@@ -27,6 +28,7 @@ void reset_state() {
     std::memset(import_rgb, 0, sizeof import_rgb);
     std::memset(colour_free, 0, sizeof colour_free);
     clear_history();
+    set_work_file("");
 }
 
 }  // namespace state

@@ -117,10 +117,10 @@ extern uint8_t* BackdropBuffer;
 extern Rgb import_rgb[TILE_SIZE];
 extern uint8_t colour_free[TILE_COLOUR_COUNT];
 
-// Puts every value back to its start value: a fresh Work and the start
-// values of the EditorState, with an empty undo history (the program's own
-// start, and the start of each run in the tests). The images are not
-// touched.
+// Puts every value back to its start value: a fresh Work without a file
+// (state/work_file.h) and the start values of the EditorState, with an empty
+// undo history (the program's own start, and the start of each run in the
+// tests). The images are not touched.
 void reset_state();
 
 inline uint8_t* current_tile_pixels() { return TileBank[current_tile]; }

@@ -265,9 +265,14 @@ void Scripted::pause_ms(uint32_t milliseconds) {
 
 uint32_t Scripted::random_seed() { return seed; }
 
+uint32_t Scripted::ticks_ms() { return static_cast<uint32_t>(now_us / 1000); }
+
 void Scripted::end_program(int status) {
     calls.push_back("system.end " + std::to_string(status));
+    run_last_step();
     throw ProgramEnded{status};
 }
+
+void Scripted::set_title(const char* title) { titles.emplace_back(title); }
 
 }  // namespace platform::scripted

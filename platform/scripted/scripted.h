@@ -95,8 +95,9 @@ public:
     std::string console_output;
     int key_flushes = 0;
     bool in_text_mode = true;
-    uint64_t now_us = 0;
+    uint64_t now_us = 0;  // the virtual clock: each retrace read and pause moves it on
     uint64_t slept_ms = 0;
+    std::vector<std::string> titles;  // every title set, in order
     // The pointer as the driver holds it (driver units) and the ranges.
     uint16_t driver_x = 0, driver_y = 0;
     uint16_t range_x_min = 0, range_x_max = 640 * MOUSE_UNITS_PER_PIXEL;
@@ -128,7 +129,9 @@ public:
     void write_text(const char* text) override;
     void pause_ms(uint32_t milliseconds) override;
     uint32_t random_seed() override;
+    uint32_t ticks_ms() override;
     [[noreturn]] void end_program(int status) override;
+    void set_title(const char* title) override;
 
 private:
     void tick();

@@ -57,6 +57,7 @@ void tilesmith_web_show(int graphics);
 void tilesmith_web_write_text(const char* text);
 void tilesmith_web_ended(int status);
 void tilesmith_web_flush(const char* path);
+void tilesmith_web_title(const char* title);
 }
 
 namespace platform {
@@ -308,13 +309,23 @@ public:
                static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now() * 1000.0));
     }
 
+    // The page's clock runs from the page's load, in fractions of a
+    // millisecond.
+    uint32_t ticks_ms() override {
+        return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now()));
+    }
+
     // --- system ---
 
     [[noreturn]] void end_program(int status) override {
+        run_last_step();
         text_mode();
         program_ended(status);
         emscripten_force_exit(status);
     }
+
+    // The page's title follows the window's.
+    void set_title(const char* title) override { tilesmith_web_title(title); }
 
 private:
     // Yields to the browser until its next animation frame, then takes the

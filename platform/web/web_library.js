@@ -491,6 +491,10 @@ var TilesmithWebLibrary = {
   tilesmith_web_flush: function(path) {
     TilesmithWeb.flushSoon();
   },
+
+  tilesmith_web_title: function(title) {
+    if (typeof document != 'undefined') document.title = UTF8ToString(title);
+  },
 };
 
 autoAddDeps(TilesmithWebLibrary, '$TilesmithWeb');

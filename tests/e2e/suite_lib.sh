@@ -63,7 +63,8 @@ step() {
 now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
 
 # Starts Xvfb (once per script) and the editor in the work directory, where
-# it saves and loads.
+# it saves and loads; arguments go to the editor (or, with RUN_AS set, to
+# that command, which runs the editor: RUN_AS="setpriv ...").
 start_session() {
   case $SCALE in
     1) [ -n "$XVFB_PID" ] || start_xvfb 1024x768x24 ;;
@@ -71,7 +72,7 @@ start_session() {
     *) fail "no screen for scale $SCALE" ;;
   esac
   cd "$WORK"
-  launch "$E2E_BUILD_DIR/tilesmith"
+  launch ${RUN_AS:-} "$E2E_BUILD_DIR/tilesmith" "$@"
   [ "$WIN_W" -eq $((640 * SCALE)) ] && [ "$WIN_H" -eq $((480 * SCALE)) ] ||
     fail "window is ${WIN_W}x${WIN_H}, expected $((640 * SCALE))x$((480 * SCALE)) (scale $SCALE)"
   xdo windowfocus --sync "$WINDOW"
@@ -276,6 +277,17 @@ wait_file() {
   done
   still_running "before writing $1"
   fail "$1 is ${size:-missing}, expected $2 bytes"
+}
+
+# expect_title TITLE: waits up to 2 s for the window's title to be TITLE.
+expect_title() {
+  local i got
+  for ((i = 0; i < 100; i++)); do
+    got=$(xdo getwindowname "$WINDOW")
+    [ "$got" = "$1" ] && return 0
+    sleep 0.02
+  done
+  fail "the window's title is '$got', expected '$1'"
 }
 
 # quit_editor: "끝내기" in the menu ends the program with status 0.
