@@ -127,11 +127,13 @@ bool confirm_box(const char* line1, const char* line2) {
 void prompt_file_name(char* name) {
     std::memset(name, 0, FILE_NAME_MAX + 1);
     draw_prompt_box(FILE_NAME_BOX, FrameBuffer);
+    input::discard_typed_keys();
     input::read_text_field(FILE_NAME_BOX.field_x, FILE_NAME_BOX.field_y, name, FILE_NAME_MAX, WHITE, BACKGROUND);
 }
 
 int prompt_merge_threshold() {
     draw_prompt_box(THRESHOLD_BOX, FrameBuffer);
+    input::discard_typed_keys();
     char typed[3] = {};
     return input::read_number_field(THRESHOLD_BOX.field_x, THRESHOLD_BOX.field_y, typed, 2, WHITE, BACKGROUND);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/menu.h"
+#include "app/undo.h"
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
@@ -99,6 +100,17 @@ struct Cell {
 
 Cell pointer_cell() { return {cell_of(input::mouse_state.x), cell_of(input::mouse_state.y)}; }
 
+// Set when a nested loop has run in this turn (a drag, the mode button's
+// wait, the menu): the button that began the gesture has been released, and
+// shortcut keys pressed meanwhile were meant for no editor screen.
+bool nested_in_turn = false;
+
+void after_nested_loops() {
+    if (!nested_in_turn) return;
+    end_gesture();
+    drop_undo_keys();
+}
+
 // The drag of the two-corner tools: the cursor is drawn over the frame as it
 // stands and presented at every pass, with no retrace wait, until the button
 // is up. The second corner comes from the position last polled. A release
@@ -110,6 +122,7 @@ Cell drag(uint8_t mask) {
         input::draw_mouse_cursor(FrameBuffer);
         gfx::present_frame(FrameBuffer);
     }
+    nested_in_turn = true;
     const Cell c = pointer_cell();
     return {std::clamp(c.i, 0, 15), std::clamp(c.j, 0, 15)};
 }
@@ -163,6 +176,7 @@ bool button_actions(uint8_t& colour_field, uint8_t mask, int mode_step) {
 
     if (pointer_in(481, 228, 563, 244)) {
         input::wait_button_release(mask);
+        nested_in_turn = true;
         draw_mode = static_cast<uint8_t>((draw_mode + mode_step) % DRAW_MODE_COUNT);
     }
     return true;
@@ -304,17 +318,31 @@ void draw_editor_contents() {
 }
 
 void editor_turn() {
+    take_undo_keys();
+    nested_in_turn = false;
     draw_editor_screen();
     input::draw_mouse_cursor(FrameBuffer);
     turns.pass_drawn();
 
     if (input::mouse_buttons(input::LEFT_BUTTON)) {
-        if (!button_actions(left_colour, input::LEFT_BUTTON, 1)) return;
+        continue_gesture();
+        if (!button_actions(left_colour, input::LEFT_BUTTON, 1)) return after_nested_loops();
     } else if (input::mouse_buttons(input::RIGHT_BUTTON)) {
-        if (!button_actions(right_colour, input::RIGHT_BUTTON, DRAW_MODE_COUNT - 1)) return;
+        continue_gesture();
+        if (!button_actions(right_colour, input::RIGHT_BUTTON, DRAW_MODE_COUNT - 1))
+            return after_nested_loops();
+    } else {
+        end_gesture();
     }
 
-    if (pointer_in(481, 246, 639, 479)) command_menu();
+    if (pointer_in(481, 246, 639, 479)) {
+        // A stroke held onto the menu box ends here, so that a command the
+        // held button runs (fill, shadow) is a step of its own.
+        end_gesture();
+        nested_in_turn = true;
+        command_menu();
+    }
+    after_nested_loops();
 
     gfx::present_frame(FrameBuffer);
     gfx::wait_vertical_retrace();

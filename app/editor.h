@@ -19,7 +19,8 @@ extern const ModeLabel MODE_LABELS[5];
 void draw_editor_frame();
 // Draws everything that follows the state, and the credits line.
 void draw_editor_contents();
-// One turn of the main loop: draw, act on the buttons, open the menu when the
+// One turn of the main loop: the undo and redo keys, draw, act on the buttons
+// (a gesture recorded as a step of the history), open the menu when the
 // pointer rests on the menu box, present, wait for the retrace.
 void editor_turn();
 

@@ -1,45 +1,124 @@
 #include "app/file_commands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "app/dialogs.h"
+#include "app/editor.h"
 #include "colour/palette.h"
 #include "gfx/johab.h"
+#include "platform/files.h"
+#include "platform/names.h"
+#include "state/history.h"
 #include "state/state.h"
 #include "state/tile_file.h"
+#include "state/work_file.h"
 #include "state/work_status.h"
 
 namespace app {
 
 using namespace state;
 
+namespace {
+
+constexpr const char* SAVE_FAILED = "저장하지 못했습니다."_johab;
+constexpr const char* LOAD_FAILED = "불러오지 못했습니다."_johab;
+constexpr const char* BAD_COUNT = "타일 수가 틀립니다."_johab;
+// Several files of the folder have the name typed, but for case.
+constexpr const char* SEVERAL_NAMES = "같은이름이 여럿입니다"_johab;
+static_assert(std::char_traits<char>::length(SEVERAL_NAMES) <= 21);
+
+// A notice's second line: at most the 21 bytes the box holds, and only
+// bytes the Latin font has (a path from the command line may hold any).
+std::string notice_line(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    std::string line = slash == std::string::npos || slash + 1 == path.size() ? path : path.substr(slash + 1);
+    if (line.size() > 21) line.resize(21);
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x80) c = '?';
+    return line;
+}
+
+// Why a file could not be opened for a load, as the command line tells it.
+std::string why_not_opened(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return "it is a directory";
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return "it cannot be opened";
+}
+
+// The load itself; shown_name is the notice's second line. from_command_line:
+// a refused file is also told on stderr, before the notice waits for a click.
+void load_work(const std::string& path, const std::string& shown_name, bool from_command_line) {
+    const TileFileResult result = read_tile_file(work, path.c_str());
+    if (result == TileFileResult::Ok || result == TileFileResult::Short) {
+        current_tile = 0;
+        colour::set_palette(Palette);
+        note_work_saved();
+        set_work_file(path);
+        return;
+    }
+    const bool bad_count = result == TileFileResult::BadCount;
+    if (from_command_line) {
+        const std::string why = bad_count ? std::string("damaged: its tile count is not 1 to 1000")
+                                          : "cannot be loaded: " + why_not_opened(path);
+        std::fprintf(stderr, "%s: %s: %s; starting with a new work\n", program_invocation_short_name, path.c_str(),
+                     why.c_str());
+    }
+    show_notice(bad_count ? BAD_COUNT : LOAD_FAILED, shown_name.c_str());
+}
+
+}  // namespace
+
+std::string file_for_typed_name(const char* name) {
+    const platform::FoundName found = platform::find_name(name);
+    if (found.found != platform::NameFound::Several) return found.path;
+    show_notice(SEVERAL_NAMES, name);
+    return "";
+}
+
 void save_tile_file() {
     char name[FILE_NAME_MAX + 1];
     prompt_file_name(name);
     if (name[0] == 0) return;
-    if (write_tile_file(work, name) != TileFileResult::Ok) {
-        show_notice("저장하지 못했습니다."_johab, name);
+    // A name that nothing has, but for case, is written as typed: a new file
+    // in capitals.
+    const std::string target = file_for_typed_name(name);
+    if (target.empty()) return;
+    if (platform::is_supplied_file_in_use(target) || write_tile_file(work, target.c_str()) != TileFileResult::Ok) {
+        show_notice(SAVE_FAILED, name);
         return;
     }
+    // The record now holds the signature and colours the file holds: no
+    // change of the user's, and no step to undo.
+    note_work_rewritten(&work.header, sizeof work.header);
     note_work_saved();
+    set_work_file(target);
 }
 
 void load_tile_file() {
     char name[FILE_NAME_MAX + 1];
     prompt_file_name(name);
     if (name[0] == 0) return;
-    switch (read_tile_file(work, name)) {
-        case TileFileResult::Ok:
-        case TileFileResult::Short:
-            current_tile = 0;
-            colour::set_palette(Palette);
-            note_work_saved();
-            break;
-        case TileFileResult::BadCount:
-            show_notice("타일 수가 틀립니다."_johab, name);
-            break;
-        default:
-            show_notice("불러오지 못했습니다."_johab, name);
-            break;
-    }
+    const std::string path = file_for_typed_name(name);
+    if (!path.empty()) load_work(path, name, false);
+}
+
+void load_tile_file_at_start(const std::string& path) {
+    // The notice stands over the editor screen, as it would over the menu.
+    draw_editor_frame();
+    draw_editor_contents();
+    load_work(path, notice_line(path), true);
 }
 
 }  // namespace app

@@ -1,11 +1,28 @@
-// The menu commands on tile files (state/tile_file.h holds the format).
+// The menu commands on tile files (state/tile_file.h holds the format), and
+// the tile file given on the command line.
 #pragma once
+
+#include <string>
 
 namespace app {
 
 // Ask for a name, save the work or load one, and show a notice when that
-// failed. A load makes tile 0 current and shows the file's colours.
+// failed. A load makes tile 0 current and shows the file's colours. The
+// name typed (in capitals) stands for the one file of its folder that
+// matches it without regard to case when nothing has it as typed
+// (platform/names.h); several such files are refused with a notice. A save
+// never writes over the palette or a font the editor uses.
 void save_tile_file();
 void load_tile_file();
+
+// Loads the file at path, any path, as load_tile_file loads a name: on the
+// editor screen, with the load's notice when it is refused, and a line on
+// stderr that says why.
+void load_tile_file_at_start(const std::string& path);
+
+// The file to open for a name typed in the file-name box: the name, or the
+// one file of its folder that matches it without regard to case; "" after a
+// notice when several do.
+std::string file_for_typed_name(const char* name);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/dialogs.h"
+#include "app/file_commands.h"
 #include "colour/allocate.h"
 #include "colour/palette.h"
 #include "colour/pictures.h"
@@ -46,8 +47,10 @@ void import_picture(colour::PictureReader reader) {
     char name[FILE_NAME_MAX + 1];
     prompt_file_name(name);
     if (name[0] == 0) return;
+    const std::string path = file_for_typed_name(name);
+    if (path.empty()) return;
 
-    if (!reader(name, picture_palette, BackdropBuffer)) {
+    if (!reader(path.c_str(), picture_palette, BackdropBuffer)) {
         set_palette(Palette);
         constexpr const char* message = "그림을 열 수 없습니다"_johab;
         static_assert(std::char_traits<char>::length(message) <= 21);

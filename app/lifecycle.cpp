@@ -5,6 +5,9 @@
 #include <new>
 
 #include "app/editor.h"
+#include "app/file_commands.h"
+#include "app/recovery.h"
+#include "app/title.h"
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
@@ -25,6 +28,14 @@ constexpr int EXIT_QUIT = 0;
 constexpr int EXIT_NO_MOUSE = 1;
 constexpr int EXIT_NO_MEMORY = 2;
 
+// The browser build keeps no recovery copy: its folder is the browser's
+// storage already, and it has no threads to write one with.
+#ifdef __EMSCRIPTEN__
+constexpr bool RECOVERY_COPIES_BUILT = false;
+#else
+constexpr bool RECOVERY_COPIES_BUILT = true;
+#endif
+
 // The FrameBuffer first, then the BackdropBuffer; either may be missing.
 void free_images() {
     delete[] FrameBuffer;
@@ -35,8 +46,11 @@ void free_images() {
 
 }  // namespace
 
-int run_program() {
+int run_program(const ProgramOptions& options) {
     input::mouse_allocate_cursor_store();
+    platform::set_last_step(nullptr);
+    // The window opens with the title of the work it starts with.
+    show_work_in_title(false, true);
 
     gfx::init_svga();
 
@@ -69,7 +83,26 @@ int run_program() {
     // The credits line takes a new colour from the generator at every turn.
     std::srand(platform::clock().random_seed());
 
-    while (running == 1) editor_turn();
+    const bool recovery_copies = RECOVERY_COPIES_BUILT && options.recovery_copies;
+    if (recovery_copies) {
+        recovery::start();
+        platform::set_last_step(recovery::finish);
+        // A library may end the program itself: Xlib calls exit() when the
+        // connection to the X server breaks (the server crashed or went with
+        // the session before its SIGHUP came).
+        static const bool at_exit = std::atexit(platform::run_last_step) == 0;
+        (void)at_exit;
+    }
+    if (options.file) load_tile_file_at_start(options.file);
+
+    while (running == 1) {
+        editor_turn();
+        const bool modified = state::work_modified();
+        show_work_in_title(modified);
+        if (recovery_copies) recovery::after_turn(state::work_generation(), modified);
+    }
+    // Quit: the last copy, as on every other way out.
+    platform::run_last_step();
 
     free_images();
     gfx::restore_text_mode();

@@ -3,7 +3,17 @@
 
 namespace app {
 
+struct ProgramOptions {
+    // A tile file to start with, loaded as the load command loads it;
+    // nullptr for none.
+    const char* file = nullptr;
+    // The recovery copy of unsaved work (app/recovery.h): the desktop
+    // program's, not the tests' nor the browser's, whose folder is the
+    // browser's storage already.
+    bool recovery_copies = false;
+};
+
 // Runs the whole program over the installed devices; returns the exit status.
-int run_program();
+int run_program(const ProgramOptions& options = {});
 
 }  // namespace app

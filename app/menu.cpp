@@ -9,6 +9,7 @@
 #include "app/import.h"
 #include "app/rgb_editor.h"
 #include "app/tile_commands.h"
+#include "app/undo.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/frame_changes.h"
@@ -129,7 +130,7 @@ void command_menu() {
         if (!c && input::mouse_buttons(R)) c = menu_command_at(x, y, R);
         if (c) {
             if (c->waits_for_release) input::wait_button_release(c->button);
-            c->run();
+            run_command(c->run);
             return;
         }
         if (!(x >= 460 && x <= 638 && y >= 241 && y <= 478)) return;

@@ -62,6 +62,7 @@ void edit_rgb(int which) {
     uint8_t* frame = FrameBuffer;
     draw_editor_box(e, frame);
     gfx::present_frame(frame);
+    input::discard_typed_keys();
 
     char typed[3][20] = {};
     int value[3];

@@ -7,6 +7,7 @@
 #include "gfx/johab.h"
 #include "platform/files.h"
 #include "state/state.h"
+#include "state/work_file.h"
 #include "state/work_status.h"
 
 namespace app {
@@ -31,6 +32,7 @@ void new_work() {
     left_colour = 0;
     right_colour = 131;
     draw_mode = Point;
+    state::set_work_file("");
     state::note_work_saved();
 }
 

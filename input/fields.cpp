@@ -72,6 +72,8 @@ int run_field(int16_t x, int16_t y, char* buffer, int max_length, uint8_t field_
 
 }  // namespace
 
+void discard_typed_keys() { platform::console().flush_keys(); }
+
 int read_number_field(int16_t x, int16_t y, char* buffer, int max_length, uint8_t field_colour,
                       uint8_t erase_colour) {
     const int count = run_field(x, y, buffer, max_length, field_colour, erase_colour, Stores::Digits);

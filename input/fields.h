@@ -8,6 +8,12 @@
 
 namespace input {
 
+// An entry box opens: the keys typed before it (in the editor screen, the
+// menu, a pause) are dropped, so that its first field reads only what is
+// typed from now on. The fields of one box that follow each other keep what
+// was typed ahead while the box was open.
+void discard_typed_keys();
+
 int read_number_field(int16_t x, int16_t y, char* buffer, int max_length, uint8_t field_colour,
                       uint8_t erase_colour);
 void read_text_field(int16_t x, int16_t y, char* buffer, int max_length, uint8_t field_colour,

@@ -79,6 +79,10 @@ struct KeyBuffer {
     }
     // The next byte, if there is one.
     bool take(int& byte);
+    void clear() {
+        keys.clear();
+        pending_scan = -1;
+    }
 };
 
 }  // namespace platform

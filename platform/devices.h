@@ -32,6 +32,12 @@ inline constexpr int KEY_BACKSPACE = 8;
 inline constexpr int KEY_ENTER = 13;
 inline constexpr int KEY_ESC = 27;
 
+// The editor screen's shortcut keys, read apart from the typed keys, as the
+// codes Ctrl+Z and Ctrl+Y give at a DOS console.
+inline constexpr int SHORTCUT_NONE = 0;
+inline constexpr int SHORTCUT_UNDO = 26;  // Ctrl+Z
+inline constexpr int SHORTCUT_REDO = 25;  // Ctrl+Y, and Ctrl+Shift+Z
+
 // Size of the video window aperture: frames are copied through it bank by bank.
 inline constexpr int WINDOW_APERTURE_SIZE = 65536;
 // Layout of the two VBE information blocks the display asks for.
@@ -104,6 +110,14 @@ struct ConsoleDevice {
     // and then, at the next read, the PC scan code. KEY_END_OF_INPUT when the
     // input has ended (only possible in text mode).
     virtual int read_key() = 0;
+    // DOS function 0Ch, "flush buffer, then read": the keys typed and not yet
+    // read are dropped, so that the next read_key takes a key typed from now
+    // on. Called when an entry box opens.
+    virtual void flush_keys() = 0;
+    // The next shortcut key pressed (again at every repeat of a key held
+    // down), or SHORTCUT_NONE when none waits; never waits. Shortcut keys are
+    // kept apart: read_key never returns them and flush_keys leaves them.
+    virtual int read_shortcut() = 0;
     virtual void write_text(const char* text) = 0;
 };
 
@@ -111,14 +125,32 @@ struct ClockDevice {
     virtual ~ClockDevice() = default;
     virtual void pause_ms(uint32_t milliseconds) = 0;
     virtual uint32_t random_seed() = 0;
+    // Milliseconds on a monotonic clock from an arbitrary start, like the
+    // BIOS tick count but finer. It wraps at 2^32 (about 49 days), so only
+    // differences of two readings (unsigned subtraction) mean anything.
+    virtual uint32_t ticks_ms() = 0;
 };
 
-// Ending the program: from init_svga's failure, and when the user closes the
-// window from any screen. Does not return.
+// The program's place on the desktop.
 struct SystemDevice {
     virtual ~SystemDevice() = default;
+    // Ends the program: from init_svga's failure, and when the user closes
+    // the window from any screen (or the binding is told to end from
+    // outside). Runs the system's last step first (run_last_step below).
+    // Does not return.
     [[noreturn]] virtual void end_program(int status) = 0;
+    // The title of the program's window, UTF-8. It may be set before the
+    // window opens; a binding without a window may ignore it.
+    virtual void set_title(const char* title) = 0;
 };
+
+// What the system must still do when the program is ended from outside the
+// main loop: the window closed from a nested screen, a signal. The system
+// sets it once the work exists; every binding's end_program calls
+// run_last_step on the main thread before it ends the program. It runs at
+// most once: run_last_step clears it first. nullptr: nothing to do.
+void set_last_step(void (*step)());
+void run_last_step();
 
 struct Devices {
     VideoDevice* video = nullptr;
@@ -144,5 +176,6 @@ inline ClockDevice& clock() { return *devices().clock; }
     devices().system->end_program(status);
     __builtin_unreachable();
 }
+inline void set_window_title(const char* title) { devices().system->set_title(title); }
 
 }  // namespace platform

@@ -24,6 +24,21 @@ namespace {
 
 std::string program_dir;
 
+// The copies handed out, by device and inode.
+struct FileId {
+    dev_t device;
+    ino_t inode;
+};
+std::vector<FileId> handed_out;
+
+void note_handed_out(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return;
+    for (const FileId& id : handed_out)
+        if (id.device == st.st_dev && id.inode == st.st_ino) return;
+    handed_out.push_back({st.st_dev, st.st_ino});
+}
+
 // The least a copy must hold to be taken: what its loader reads. Data past
 // that is ignored by the loaders, so a longer file is fine.
 struct SuppliedFile {
@@ -142,13 +157,24 @@ std::string supplied_file(const char* name) {
     const std::vector<std::string> searched = places();
     for (const std::string& dir : searched) {
         const std::string shown = dir + "/" + name;
-        if (check_copy(shown, least) == Copy::Usable) return dir == "." ? std::string(name) : shown;
+        if (check_copy(shown, least) == Copy::Usable) {
+            note_handed_out(shown);
+            return dir == "." ? std::string(name) : shown;
+        }
     }
     std::string list;
     for (const std::string& dir : searched)
         list += (list.empty() ? "" : ", ") + (dir == "." ? std::string("the current directory") : dir);
     std::fprintf(stderr, "%s: no usable %s; searched %s\n", program_invocation_short_name, name, list.c_str());
     return "";
+}
+
+bool is_supplied_file_in_use(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return false;
+    for (const FileId& id : handed_out)
+        if (id.device == st.st_dev && id.inode == st.st_ino) return true;
+    return false;
 }
 
 }  // namespace platform

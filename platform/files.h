@@ -23,4 +23,9 @@ void note_program_location(const char* executable = nullptr);
 // which every loader treats as a missing file.
 std::string supplied_file(const char* name);
 
+// True when path (its links followed) is a copy that supplied_file handed
+// out in this run, by device and inode: a save must not write over the
+// palette or a font the editor uses.
+bool is_supplied_file_in_use(const std::string& path);
+
 }  // namespace platform

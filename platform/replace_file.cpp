@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <mutex>
 
 #include "platform/storage.h"
 
@@ -43,24 +45,32 @@ constexpr size_t TEMP_BASE_MAX = 32;
 constexpr int CREATE_ATTEMPTS = 100;
 
 // A file size limit makes the kernel send SIGXFSZ, whose default action ends
-// the program mid-save; while a save runs, the write fails instead.
+// the program mid-save; while a save runs, the write fails instead. The
+// disposition belongs to the whole process and saves may run on two threads
+// at once (the editor's and its recovery copy's), so the first save in
+// ignores the signal and the last one out puts the disposition back.
 class FileSizeSignalIgnored {
 public:
     FileSizeSignalIgnored() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (saves_++ > 0) return;
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
         saved_ = sigaction(SIGXFSZ, &ignore, &previous_) == 0;
     }
     ~FileSizeSignalIgnored() {
-        if (saved_) sigaction(SIGXFSZ, &previous_, nullptr);
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (--saves_ == 0 && saved_) sigaction(SIGXFSZ, &previous_, nullptr);
     }
     FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
     FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
 
 private:
-    struct sigaction previous_ {};
-    bool saved_ = false;
+    static inline std::mutex lock_;
+    static inline int saves_ = 0;
+    static inline struct sigaction previous_ {};
+    static inline bool saved_ = false;
 };
 
 std::string directory_of(const std::string& path) {
@@ -133,7 +143,7 @@ void remove_dead_temporaries(const std::string& target) {
 
 // A new, empty file beside the target with a name that no other file has.
 int create_beside(const std::string& target, std::string& temp) {
-    static unsigned serial = 0;
+    static std::atomic<unsigned> serial = 0;
     const size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string prefix = dir + temp_prefix(target) + std::to_string(getpid()) + "-";

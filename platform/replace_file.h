@@ -23,6 +23,8 @@
 // - On every failure the temporary files are removed and the targets are as
 //   they were, but for the outputs of replace_files already renamed when a
 //   later rename fails (ReplaceResult::replaced names them).
+// - Two threads may replace files at once (the editor's save and its
+//   recovery copy), as long as they write different targets.
 #pragma once
 
 #include <cstddef>

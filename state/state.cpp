@@ -1,5 +1,8 @@
 #include "state/state.h"
 
+#include "state/history.h"
+#include "state/work_file.h"
+
 namespace state {
 
 Work work;
@@ -24,6 +27,8 @@ void reset_state() {
     std::memset(ClipboardTile, 0, sizeof ClipboardTile);
     std::memset(import_rgb, 0, sizeof import_rgb);
     std::memset(colour_free, 0, sizeof colour_free);
+    clear_history();
+    set_work_file("");
 }
 
 }  // namespace state

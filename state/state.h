@@ -4,6 +4,8 @@
 //
 // Who may change what:
 //
+//   work            besides the owners below, undo and redo put back what a
+//                   step changed (state/history.h)
 //   work.header     the tile file's record; load replaces it, save rewrites
 //                   its signature text and colours, and its count field is
 //                   tile_count
@@ -13,7 +15,7 @@
 //                   shadow, picture import
 //   work.palette    start-up and new work (STAND.PAL, all 256 entries), load
 //                   (entries 0 to 131), the RGB editor, picture import
-//   current_tile    load (0), the tile commands, the browser
+//   current_tile    load (0), the tile commands, the browser, undo and redo
 //   left_colour,    the swatches and the colour pick of the editor screen,
 //   right_colour    new work
 //   draw_mode       the mode button, new work
@@ -115,9 +117,10 @@ extern uint8_t* BackdropBuffer;
 extern Rgb import_rgb[TILE_SIZE];
 extern uint8_t colour_free[TILE_COLOUR_COUNT];
 
-// Puts every value back to its start value: a fresh Work and the start
-// values of the EditorState (the program's own start, and the start of each
-// run in the tests). The images are not touched.
+// Puts every value back to its start value: a fresh Work without a file
+// (state/work_file.h) and the start values of the EditorState, with an empty
+// undo history (the program's own start, and the start of each run in the
+// tests). The images are not touched.
 void reset_state();
 
 inline uint8_t* current_tile_pixels() { return TileBank[current_tile]; }

@@ -12,7 +12,8 @@ list(REMOVE_ITEM SUITE_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/suite_lib.sh)
 foreach(script ${SUITE_SCRIPTS})
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME e2e_${name} COMMAND bash ${script} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e_${name} PROPERTIES LABELS e2e TIMEOUT 120
+  # Status 77: what the suite checks is not in this build (it says which).
+  set_tests_properties(e2e_${name} PROPERTIES LABELS e2e TIMEOUT 120 SKIP_RETURN_CODE 77
     ENVIRONMENT "E2E_BUILD_DIR=${CMAKE_BINARY_DIR};E2E_TOOL_DIR=${E2E_TOOL_DIR}")
 endforeach()
 # The painting tools once more at scale 2: drags, swatches and the mode

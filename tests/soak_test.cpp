@@ -1,9 +1,9 @@
 // The whole program under a seeded random stream of pointer moves, button
-// presses and releases and keys, with the editor's invariants checked at the
-// end of every turn of the main loop, and every frame that was redrawn only
-// in part compared with its full composition (the frame check, on in every
-// test of this binary). TILESMITH_SOAK_TURNS sets the length (scripts/soak.sh
-// runs a million turns); TILESMITH_SOAK_SEED the seed.
+// presses and releases, keys, and undo and redo keys, with the editor's
+// invariants checked at the end of every turn of the main loop, and every
+// frame that was redrawn only in part compared with its full composition (the
+// frame check, on in every test of this binary). TILESMITH_SOAK_TURNS sets the
+// length (scripts/soak.sh runs a million turns); TILESMITH_SOAK_SEED the seed.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -48,6 +48,7 @@ public:
     Soak(unsigned seed, long turns) : random_(seed), turns_wanted_(turns) {}
 
     void attach(Scripted& io) {
+        io_ = &io;
         io.generator = [this](Step& s) { return next_step(s); };
         io.key_generator = [this](int& k) { return next_key(k); };
         io.on_turn_end = [this](Scripted& d) { check(d); };
@@ -61,6 +62,9 @@ public:
 private:
     bool next_step(Step& s) {
         if (failed_ || turns_ >= turns_wanted_ || frames_ > turns_wanted_ * 40) return false;
+        // Undo and redo, acted on at the next turn of the editor screen and
+        // dropped when pressed in another.
+        if (pick(100) < 4) io_->shortcut_now(pick(3) ? platform::SHORTCUT_UNDO : platform::SHORTCUT_REDO);
         const int roll = pick(100);
         if (roll < 55) {
             int total = 0;
@@ -114,6 +118,7 @@ private:
     int pick(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
 
     std::mt19937 random_;
+    Scripted* io_ = nullptr;
     long turns_wanted_;
     long turns_ = 0;
     long frames_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/scripted/scripted.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace platform::scripted {
@@ -47,6 +48,19 @@ void Scripted::keys(const std::string& typed) {
 }
 
 void Scripted::key(int code) { keys_.push_back(code); }
+
+void Scripted::at_frame(int frame, std::function<void()> action) {
+    frame_actions_.emplace_back(frame, std::move(action));
+}
+
+void Scripted::type_now(const std::string& typed) {
+    for (unsigned char c : typed)
+        if (typed_.size() < KEY_BUFFER_SIZE) typed_.push_back(c);
+}
+
+void Scripted::shortcut_now(int code) {
+    if (shortcuts_.size() < KEY_BUFFER_SIZE) shortcuts_.push_back(code);
+}
 
 void Scripted::place(int16_t x, int16_t y) {
     tick_due_ = false;
@@ -149,6 +163,15 @@ void Scripted::frame_complete() {
         ++frames_with_rows_unnamed;
         if (report_rows_unnamed) report_rows_unnamed(frames_shown);
     }
+    for (size_t i = 0; i < frame_actions_.size();) {
+        if (frame_actions_[i].first == frames_shown) {
+            auto action = std::move(frame_actions_[i].second);
+            frame_actions_.erase(frame_actions_.begin() + static_cast<std::ptrdiff_t>(i));
+            action();
+        } else {
+            ++i;
+        }
+    }
     if (on_frame) on_frame(*this);
     tick_due_ = true;
     turn_end_due_ = true;
@@ -223,6 +246,11 @@ void Scripted::set_ratio(uint16_t horizontal, uint16_t vertical) {
 }
 
 int Scripted::read_key() {
+    if (!typed_.empty()) {
+        const int k = typed_.front();
+        typed_.pop_front();
+        return k;
+    }
     if (keys_.empty()) {
         int k;
         if (key_generator && key_generator(k)) return k;
@@ -233,6 +261,18 @@ int Scripted::read_key() {
     const int k = keys_.front();
     keys_.pop_front();
     return k;
+}
+
+void Scripted::flush_keys() {
+    ++key_flushes;
+    typed_.clear();
+}
+
+int Scripted::read_shortcut() {
+    if (shortcuts_.empty()) return SHORTCUT_NONE;
+    const int s = shortcuts_.front();
+    shortcuts_.pop_front();
+    return s;
 }
 
 void Scripted::write_text(const char* text) {
@@ -247,9 +287,14 @@ void Scripted::pause_ms(uint32_t milliseconds) {
 
 uint32_t Scripted::random_seed() { return seed; }
 
+uint32_t Scripted::ticks_ms() { return static_cast<uint32_t>(now_us / 1000); }
+
 void Scripted::end_program(int status) {
     calls.push_back("system.end " + std::to_string(status));
+    run_last_step();
     throw ProgramEnded{status};
 }
+
+void Scripted::set_title(const char* title) { titles.emplace_back(title); }
 
 }  // namespace platform::scripted

@@ -44,6 +44,7 @@ public:
     static constexpr uint32_t REFRESH_US = 16667;
     static constexpr uint32_t RETRACE_US = 1000;
     static constexpr int VIDEO_MEMORY_SIZE = 1 << 20;
+    static constexpr size_t KEY_BUFFER_SIZE = 15;
 
     Scripted();
     Devices devices();
@@ -51,8 +52,17 @@ public:
     // --- script ---
     void step(int16_t x, int16_t y, uint8_t buttons = 0, int ticks = 1);
     void then(std::function<void()> action);  // runs at the start of the next step queued
-    void keys(const std::string& typed);      // each byte one key code
+    // Runs when the frame with this number (from 1) has been shown.
+    void at_frame(int frame, std::function<void()> action);
+    // Keys typed when a field asks for them, whenever that is: each byte one
+    // key code. A flush does not drop them.
+    void keys(const std::string& typed);
     void key(int code);
+    // Keys typed at this moment, into the console's buffer of 15 as a
+    // keyboard would: read before the keys above, dropped by a flush.
+    void type_now(const std::string& typed);
+    // A shortcut key pressed at this moment (SHORTCUT_UNDO, SHORTCUT_REDO).
+    void shortcut_now(int code);
     // Moves the pointer at once, outside the script (pushed into the range).
     void place(int16_t x, int16_t y);
     // Supplies steps once the queue is empty; returns false to end the script.
@@ -96,9 +106,11 @@ public:
     int frames_with_rows_unnamed = 0;
     static inline void (*report_rows_unnamed)(int frame) = nullptr;
     std::string console_output;
+    int key_flushes = 0;
     bool in_text_mode = true;
-    uint64_t now_us = 0;
+    uint64_t now_us = 0;  // the virtual clock: each retrace read and pause moves it on
     uint64_t slept_ms = 0;
+    std::vector<std::string> titles;  // every title set, in order
     // The pointer as the driver holds it (driver units) and the ranges.
     uint16_t driver_x = 0, driver_y = 0;
     uint16_t range_x_min = 0, range_x_max = 640 * MOUSE_UNITS_PER_PIXEL;
@@ -126,10 +138,14 @@ public:
     void set_vertical_range(uint16_t min, uint16_t max) override;
     void set_ratio(uint16_t horizontal, uint16_t vertical) override;
     int read_key() override;
+    void flush_keys() override;
+    int read_shortcut() override;
     void write_text(const char* text) override;
     void pause_ms(uint32_t milliseconds) override;
     uint32_t random_seed() override;
+    uint32_t ticks_ms() override;
     [[noreturn]] void end_program(int status) override;
+    void set_title(const char* title) override;
 
 private:
     void tick();
@@ -137,6 +153,9 @@ private:
     std::vector<std::pair<uint16_t, uint16_t>> rows_named_;
     std::deque<Step> steps_;
     std::deque<int> keys_;
+    std::deque<int> typed_;
+    std::deque<int> shortcuts_;
+    std::vector<std::pair<int, std::function<void()>>> frame_actions_;
     std::vector<std::function<void()>> pending_;
     uint32_t window_position_[2] = {0, 0};
     uint32_t granularity_bytes_ = 65536;

@@ -41,6 +41,8 @@ public:
     uint32_t random_seed() override {
         return static_cast<uint32_t>(std::time(nullptr)) ^ static_cast<uint32_t>(now_ns());
     }
+
+    uint32_t ticks_ms() override { return static_cast<uint32_t>(now_ns() / 1'000'000); }
 };
 
 Clock monotonic_clock;

@@ -1,6 +1,7 @@
 // The console: keys from the window into a buffer of 15 keystrokes, read one
 // byte at a time (an extended key as KEY_EXTENDED, then its scan code); in
-// text mode the terminal's keys. Text goes to stdout.
+// text mode the terminal's keys. The shortcut keys wait in a buffer of their
+// own. Text goes to stdout.
 #include <cstdio>
 
 #include "platform/sdl/keys.h"
@@ -14,6 +15,7 @@ namespace {
 static_assert(EXTENDED_KEY == KeyBuffer::EXTENDED);
 
 KeyBuffer keys;
+std::deque<int> shortcuts;
 
 class Console final : public ConsoleDevice {
 public:
@@ -31,6 +33,20 @@ public:
         }
     }
 
+    // Keys still in the window system's queue were typed before the call
+    // too: they are taken in first.
+    void flush_keys() override {
+        pump();
+        keys.clear();
+    }
+
+    int read_shortcut() override {
+        if (shortcuts.empty()) return SHORTCUT_NONE;
+        const int s = shortcuts.front();
+        shortcuts.pop_front();
+        return s;
+    }
+
     void write_text(const char* text) override {
         std::fputs(text, stdout);
         std::fflush(stdout);
@@ -43,7 +59,13 @@ Console keyboard;
 
 ConsoleDevice& console_device() { return keyboard; }
 
+// SDL repeats the key-down event of a key held down at the desktop's rate.
 void key_pressed(const SDL_Keysym& key) {
+    const int s = shortcut_code(key.sym, key.mod);
+    if (s != SHORTCUT_NONE) {
+        if (shortcuts.size() < KeyBuffer::SIZE) shortcuts.push_back(s);
+        return;
+    }
     const int k = key_code(key.sym, key.mod);
     if (k >= 0) keys.add(k);
 }

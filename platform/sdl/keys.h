@@ -1,8 +1,8 @@
 // The keys that type no text, as the console reports them: a single byte
 // (Backspace, Tab, Enter, Esc) or an extended key, read as KEY_EXTENDED and
-// then its PC scan code. Every other key arrives as SDL text input. Needs
-// only SDL's key constants, so that a test can check the table without
-// linking SDL.
+// then its PC scan code. Every other key arrives as SDL text input. And the
+// shortcut keys, which the console keeps apart. Needs only SDL's key
+// constants, so that a test can check the tables without linking SDL.
 #pragma once
 
 #include <SDL_keycode.h>
@@ -74,6 +74,18 @@ inline int key_code(SDL_Keycode sym, uint16_t mod) {
         for (const KeyEntry& k : KEYPAD_WITHOUT_NUM_LOCK)
             if (k.sym == sym) return k.code;
     return -1;
+}
+
+// The shortcut of a key pressed with the modifiers `mod`, or SHORTCUT_NONE:
+// Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo. The letter is the one the
+// keyboard layout gives. With Alt (AltGr is Ctrl+Alt on some systems) or the
+// system key the combination is another key. A shortcut types no text: SDL
+// sends no text input for a control character.
+inline int shortcut_code(SDL_Keycode sym, uint16_t mod) {
+    if (!(mod & KMOD_CTRL) || (mod & (KMOD_ALT | KMOD_GUI))) return SHORTCUT_NONE;
+    if (sym == SDLK_z) return (mod & KMOD_SHIFT) ? SHORTCUT_REDO : SHORTCUT_UNDO;
+    if (sym == SDLK_y) return SHORTCUT_REDO;
+    return SHORTCUT_NONE;
 }
 
 }  // namespace platform::sdl

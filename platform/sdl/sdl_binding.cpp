@@ -11,6 +11,7 @@ void install_sdl_binding() {
     if (!installed) {
         installed = true;
         start_refresh_grid(60);
+        catch_ending_signals();
     }
     Devices d;
     d.video = &video_adapter();

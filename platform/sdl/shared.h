@@ -72,14 +72,20 @@
 // cursor and the OS pointer agree. The OS pointer is hidden while it is over
 // the image.
 //
+// The window has the project's icon (platform/icon.h at scale 2) and the
+// title the system sets, handed to SDL only when it changes.
+//
 // Keys (keyboard.cpp, keys.h) arrive as SDL key events for the keys that
 // type nothing and as text input for the rest, and wait in a buffer of 15 as
-// the BIOS's would. In text mode the console is the terminal (terminal.cpp).
+// the BIOS's would; the shortcut keys (Ctrl+Z, Ctrl+Y) in one of their own. In text mode the console is the terminal (terminal.cpp).
 //
 // The close request of the window is handled in one place, handle() in
 // window.cpp, which every wait of the binding runs its events through: the
 // program ends with status 0 from any screen, also from inside a key wait or
-// a pause (system.cpp).
+// a pause (system.cpp). SIGTERM, SIGHUP and SIGINT end it the same way: the
+// handler notes the signal, and every pump and wait looks at the note; since
+// a signal does not wake SDL's wait, no wait lasts longer than a tenth of a
+// second. Either way the system's last step (devices.h) runs first.
 #pragma once
 
 #include <SDL.h>
@@ -118,12 +124,14 @@ extern Window window;
 bool open_window();
 void show_window_again();  // back from text mode, cleared
 void hide_window();        // text mode
+void set_window_title(const char* title);  // now, or when the window opens
 // The pump of the window system's events: every event queued is handled.
 // It runs once per frame (begin_frame, the retrace wait and the waits for
 // input call it) and in the waits for a key or the end of a pause.
 void pump();
-// Waits up to timeout_ms (-1: for ever) for one event and handles it; false
-// when none came.
+// Waits up to timeout_ms (-1: as long as it may) for one event and handles
+// it; false when none came. No wait lasts longer than a tenth of a second,
+// so that the caller's loop looks for a signal again.
 bool wait_and_handle(int timeout_ms);
 // What frame_complete does: pace, pump, present.
 void frame_finished();
@@ -186,6 +194,9 @@ void sleep_until(int64_t when_ns);
 
 // --- system.cpp ---
 [[noreturn]] void exit_program(int status);
+void catch_ending_signals();
+// Ends the program when a signal asked for it.
+void end_if_signalled();
 
 // The devices, one file each.
 VideoDevice& video_adapter();

@@ -12,10 +12,10 @@ namespace platform::sdl {
 
 int read_terminal_key() {
     std::fflush(stdout);
-    termios saved;
+    termios saved, raw;
     const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
     if (tty) {
-        termios raw = saved;
+        raw = saved;
         raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
@@ -23,9 +23,14 @@ int read_terminal_key() {
     }
     unsigned char c = 0;
     ssize_t got;
-    do {
+    for (;;) {
         got = ::read(STDIN_FILENO, &c, 1);
-    } while (got < 0 && errno == EINTR);
+        if (got >= 0 || errno != EINTR) break;
+        // A signal that ends the program leaves the terminal as it was.
+        if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        end_if_signalled();
+        if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    }
     if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     return got == 1 ? c : KEY_END_OF_INPUT;
 }

@@ -2,13 +2,18 @@
 // text mode, and its events: one pump per frame, every event handed to the
 // file that owns it, the close request handled here.
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "platform/icon.h"
 #include "platform/sdl/shared.h"
 
 namespace platform::sdl {
@@ -19,6 +24,14 @@ namespace {
 
 // Tries to open a display that is named but busy; 200 ms in all.
 constexpr int INIT_ATTEMPTS = 5;
+// A signal does not wake SDL's wait (the poll inside is resumed), so no wait
+// lasts longer than this before the binding looks for one.
+constexpr int SIGNAL_CHECK_MS = 100;
+// The window's icon: the project's tile at scale 2.
+constexpr int ICON_SCALE = 2;
+constexpr int ICON_SIZE = ICON_TILE_SIZE * ICON_SCALE;
+
+std::string title = "tilesmith";
 
 void silent_log(void*, int, SDL_LogPriority, const char*) {}
 
@@ -75,6 +88,55 @@ bool init_video() {
     }
 }
 
+// Why the X server of a local display (":N", "unix:N") did not answer, from
+// its socket; "" for another display.
+std::string x_socket_problem(const char* display) {
+    const char* p = display;
+    if (std::strncmp(p, "unix", 4) == 0) p += 4;
+    if (*p != ':') return "";
+    const std::string number(p + 1, std::strcspn(p + 1, "."));
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return "";
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return "";
+    const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const int error = errno;
+    close(fd);
+    if (connected) return "the server refused the connection";
+    return path + ": " + std::strerror(error);
+}
+
+// The window system gives SDL no reason for a display it cannot open, so it
+// is told from what the program was given.
+std::string no_display_reason() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x || !*x) && (!wayland || !*wayland)) return "DISPLAY is not set";
+    std::string why;
+    if (x && *x) {
+        why = std::string("cannot connect to the X server of DISPLAY=") + x;
+        const std::string problem = x_socket_problem(x);
+        if (!problem.empty()) why += " (" + problem + ")";
+    }
+    if (wayland && *wayland)
+        why += (why.empty() ? "" : "; ") + std::string("cannot connect to the Wayland compositor of WAYLAND_DISPLAY=") +
+               wayland;
+    return why;
+}
+
+void set_icon(SDL_Window* w) {
+    static uint8_t pixels[ICON_SIZE * ICON_SIZE * 4];
+    icon_rgba(ICON_SCALE, pixels);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, ICON_SIZE, ICON_SIZE, 32, ICON_SIZE * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(w, icon);
+    SDL_FreeSurface(icon);
+}
+
 // Every event of the binding passes here, whichever wait picked it up.
 void handle(const SDL_Event& e) {
     switch (e.type) {
@@ -116,6 +178,24 @@ void handle(const SDL_Event& e) {
     }
 }
 
+// SDL and the window, with stderr closed (see QuietStderr); "" when the
+// window is open, else why not.
+std::string create_window() {
+    QuietStderr quiet;
+    if (!init_video()) return no_display_reason();
+    SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    const int scale = fitting_scale(usable.w, usable.h);
+    window.shown = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+    if (!window.shown) {
+        std::string why = std::string("the window could not be made: ") + SDL_GetError();
+        SDL_Quit();
+        return why;
+    }
+    return "";
+}
+
 }  // namespace
 
 bool open_window() {
@@ -123,20 +203,15 @@ bool open_window() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    QuietStderr quiet;
-    if (!init_video()) return false;
-
-    SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    const int scale = fitting_scale(usable.w, usable.h);
-    window.shown = SDL_CreateWindow("tilesmith", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale,
-                                    SDL_WINDOW_RESIZABLE);
-    if (!window.shown) {
-        SDL_Quit();
+    // The ending signals are the binding's own (system.cpp), not SDL_QUIT.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const std::string why = create_window();
+    if (!why.empty()) {
+        std::fprintf(stderr, "%s: no display could be opened: %s\n", program_invocation_short_name, why.c_str());
         return false;
     }
     SDL_SetWindowMinimumSize(window.shown, SCREEN_WIDTH, SCREEN_HEIGHT);
+    set_icon(window.shown);
     int w = 0, h = 0;
     SDL_GetWindowSize(window.shown, &w, &h);
     window.layout = layout_for(w, h);
@@ -173,6 +248,7 @@ void hide_window() {
 }
 
 void pump() {
+    end_if_signalled();
     if (!window.shown) return;
     frame_pumped();
     mouse_pump_started();
@@ -185,10 +261,19 @@ void pump() {
 }
 
 bool wait_and_handle(int timeout_ms) {
+    if (timeout_ms < 0 || timeout_ms > SIGNAL_CHECK_MS) timeout_ms = SIGNAL_CHECK_MS;
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, timeout_ms)) return false;
+    const bool got = SDL_WaitEventTimeout(&e, timeout_ms);
+    end_if_signalled();
+    if (!got) return false;
     handle(e);
     return true;
+}
+
+void set_window_title(const char* new_title) {
+    if (title == new_title) return;
+    title = new_title;
+    if (SDL_Window* w = window.shown ? window.shown : window.hidden) SDL_SetWindowTitle(w, new_title);
 }
 
 void frame_finished() {

@@ -59,6 +59,7 @@ void tilesmith_web_show(int graphics);
 void tilesmith_web_write_text(const char* text);
 void tilesmith_web_ended(int status);
 void tilesmith_web_flush(const char* path);
+void tilesmith_web_title(const char* title);
 }
 
 namespace platform {
@@ -81,6 +82,7 @@ constexpr int QUERIES_BEFORE_YIELD = 8;
 // The events web_library.js hands over, four numbers each.
 constexpr int EVENT_POINTER = 1;  // screen x, screen y, buttons held
 constexpr int EVENT_KEY = 2;      // key code; KeyBuffer::EXTENDED | scan code for an extended key
+constexpr int EVENT_SHORTCUT = 3; // SHORTCUT_UNDO or SHORTCUT_REDO
 constexpr int EVENT_BATCH = 64;
 
 class Binding final : public VideoDevice,
@@ -220,6 +222,19 @@ public:
         return k;
     }
 
+    // Keys still waiting in the page were typed before the call too.
+    void flush_keys() override {
+        pump();
+        keys_.clear();
+    }
+
+    int read_shortcut() override {
+        if (shortcuts_.empty()) return SHORTCUT_NONE;
+        const int s = shortcuts_.front();
+        shortcuts_.pop_front();
+        return s;
+    }
+
     void write_text(const char* text) override { tilesmith_web_write_text(text); }
 
     // --- clock ---
@@ -237,13 +252,23 @@ public:
                static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now() * 1000.0));
     }
 
+    // The page's clock runs from the page's load, in fractions of a
+    // millisecond.
+    uint32_t ticks_ms() override {
+        return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now()));
+    }
+
     // --- system ---
 
     [[noreturn]] void end_program(int status) override {
+        run_last_step();
         text_mode();
         program_ended(status);
         emscripten_force_exit(status);
     }
+
+    // The page's title follows the window's.
+    void set_title(const char* title) override { tilesmith_web_title(title); }
 
 private:
     // Yields to the browser until its next animation frame, then takes the
@@ -275,6 +300,8 @@ private:
                     buttons_ = held;
                 } else if (e[0] == EVENT_KEY) {
                     keys_.add(e[1]);
+                } else if (e[0] == EVENT_SHORTCUT && shortcuts_.size() < KeyBuffer::SIZE) {
+                    shortcuts_.push_back(e[1]);
                 }
             }
             if (n < EVENT_BATCH) break;
@@ -359,6 +386,7 @@ private:
     int queries_since_frame_ = 0;
 
     KeyBuffer keys_;
+    std::deque<int> shortcuts_;
 };
 
 Binding* binding;

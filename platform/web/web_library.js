@@ -27,7 +27,10 @@ var TilesmithWebLibrary = {
     // takes them.
     EVENT_POINTER: 1,
     EVENT_KEY: 2,
+    EVENT_SHORTCUT: 3,
     EXTENDED: 0x100,
+    SHORTCUT_UNDO: 26,
+    SHORTCUT_REDO: 25,
     QUEUE_LIMIT: 1024,
     events: [],
     canvas: null,
@@ -363,12 +366,22 @@ var TilesmithWebLibrary = {
     // digits and punctuation arrive as their ASCII codes, whatever the
     // keyboard layout; keys with Ctrl, Alt or Meta stay the browser's, and
     // so does Tab, which takes the keyboard to the page's buttons (the
-    // editor has no use for it but as a character of a file name).
+    // editor has no use for it but as a character of a file name). The
+    // editor's shortcuts (Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y) are its own while
+    // the canvas has the focus, and the browser's everywhere else.
     keyDown: function(e) {
       var T = TilesmithWeb;
       var target = e.target;
       if (target && target !== T.canvas && target.closest &&
           target.closest('button, input, select, textarea, dialog, a')) {
+        return;
+      }
+      if (e.ctrlKey && !e.altKey && !e.metaKey && !e.isComposing) {
+        var shortcut = T.shortcutOf(e);
+        if (shortcut && document.activeElement === T.canvas) {
+          e.preventDefault();
+          T.queue(T.EVENT_SHORTCUT, shortcut, 0, 0);
+        }
         return;
       }
       if (e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
@@ -384,6 +397,18 @@ var TilesmithWebLibrary = {
       // Function keys keep their meaning for the browser (reload, full screen).
       if (!/^F\d+$/.test(e.key)) e.preventDefault();
       T.queue(T.EVENT_KEY, code, 0, 0);
+    },
+
+    // The letter as the keyboard layout gives it, or, on a layout whose
+    // letters are not Latin, the key where Z or Y lies. A key held down
+    // repeats its keydown at the system's rate.
+    shortcutOf: function(e) {
+      var T = TilesmithWeb;
+      var letter = /^[a-z]$/i.test(e.key) ? e.key.toLowerCase()
+                 : e.code === 'KeyZ' ? 'z' : e.code === 'KeyY' ? 'y' : '';
+      if (letter === 'z') return e.shiftKey ? T.SHORTCUT_REDO : T.SHORTCUT_UNDO;
+      if (letter === 'y') return T.SHORTCUT_REDO;
+      return 0;
     },
   },
 
@@ -427,8 +452,8 @@ var TilesmithWebLibrary = {
 
   tilesmith_web_draw: function(rgba, x, y, width, height) {
     var T = TilesmithWeb;
-    // The image lies in the program's memory, which never grows here; it
-    // is made again should the buffer ever change.
+    // The image lies in the program's memory; it is made again when the
+    // memory has grown (for the undo history) and its buffer changed.
     if (!T.image || T.image.data.buffer !== HEAPU8.buffer || T.image.data.byteOffset !== rgba) {
       T.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, T.SCREEN_WIDTH * T.SCREEN_HEIGHT * 4),
                               T.SCREEN_WIDTH, T.SCREEN_HEIGHT);
@@ -465,6 +490,10 @@ var TilesmithWebLibrary = {
 
   tilesmith_web_flush: function(path) {
     TilesmithWeb.flushSoon();
+  },
+
+  tilesmith_web_title: function(title) {
+    if (typeof document != 'undefined') document.title = UTF8ToString(title);
   },
 };
 

@@ -10,10 +10,19 @@ set -euo pipefail
 E2E_BUILD_DIR="${E2E_BUILD_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../build" && pwd)}"
 XVFB_PID=""
 EDITOR_PID=""
+# The editor's recovery copies go to a folder of the test's own, never to
+# the user's, and no copy of another run is named at start.
+E2E_STATE_HOME=$(mktemp -d)
+export XDG_STATE_HOME=$E2E_STATE_HOME
 
 cleanup_e2e() {
-  [ -n "$EDITOR_PID" ] && kill "$EDITOR_PID" 2>/dev/null || true
+  if [ -n "$EDITOR_PID" ] && kill "$EDITOR_PID" 2>/dev/null; then
+    # Ended by SIGTERM, the editor still writes its last recovery copy.
+    local i
+    for ((i = 0; i < 200; i++)); do kill -0 "$EDITOR_PID" 2>/dev/null || break; sleep 0.01; done
+  fi
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$E2E_STATE_HOME"
 }
 trap cleanup_e2e EXIT
 

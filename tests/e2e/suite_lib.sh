@@ -63,7 +63,8 @@ step() {
 now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
 
 # Starts Xvfb (once per script) and the editor in the work directory, where
-# it saves and loads.
+# it saves and loads; arguments go to the editor (or, with RUN_AS set, to
+# that command, which runs the editor: RUN_AS="setpriv ...").
 start_session() {
   case $SCALE in
     1) [ -n "$XVFB_PID" ] || start_xvfb 1024x768x24 ;;
@@ -71,7 +72,7 @@ start_session() {
     *) fail "no screen for scale $SCALE" ;;
   esac
   cd "$WORK"
-  launch "$E2E_BUILD_DIR/tilesmith"
+  launch ${RUN_AS:-} "$E2E_BUILD_DIR/tilesmith" "$@"
   [ "$WIN_W" -eq $((640 * SCALE)) ] && [ "$WIN_H" -eq $((480 * SCALE)) ] ||
     fail "window is ${WIN_W}x${WIN_H}, expected $((640 * SCALE))x$((480 * SCALE)) (scale $SCALE)"
   xdo windowfocus --sync "$WINDOW"
@@ -204,7 +205,13 @@ expect() {
     return
   fi
   [ -f "$golden" ] || fail "no golden frame $golden: run with TILESMITH_REGENERATE_GOLDEN=1 and look at it"
-  local start
+  expect_frame "$golden" "$name" "$mode"
+}
+
+# expect_frame PNG NAME [plain]: waits up to 10 s for the window to show the
+# frame of PNG (a golden frame, or one taken by capture_seen).
+expect_frame() {
+  local golden=$1 name=$2 mode=${3:-} start
   start=$(now_ms)
   while :; do
     still_running "before showing $name.png"
@@ -219,6 +226,23 @@ expect() {
   cat "$SCRATCH/why" >&2
   fail "the window does not show $name.png within 10 s; seen: $FAILURES/seen.png, difference: $FAILURES/diff.png"
 }
+
+# capture_seen NAME: the screen as the window shows it now, once two shots
+# 0.1 s apart agree, kept as $SCRATCH/NAME.png for expect_seen.
+capture_seen() {
+  local out="$SCRATCH/$1.png" i
+  for ((i = 0; i < 50; i++)); do
+    shoot
+    compare capture "$SHOT" "$out" "$WIN_X" "$WIN_Y" "$SCALE" || fail "cannot capture $1"
+    sleep 0.1
+    shoot
+    compare "$SHOT" "$out" "$WIN_X" "$WIN_Y" "$SCALE" 2>/dev/null && return 0
+  done
+  fail "the screen did not stand still for $1"
+}
+
+# expect_seen NAME: the window shows again the screen capture_seen kept.
+expect_seen() { expect_frame "$SCRATCH/$1.png" "$1"; }
 
 # Writes the golden frame NAME once the window has shown the same image for
 # 1.2 s (longer than any pause of the editor's screens).
@@ -253,6 +277,17 @@ wait_file() {
   done
   still_running "before writing $1"
   fail "$1 is ${size:-missing}, expected $2 bytes"
+}
+
+# expect_title TITLE: waits up to 2 s for the window's title to be TITLE.
+expect_title() {
+  local i got
+  for ((i = 0; i < 100; i++)); do
+    got=$(xdo getwindowname "$WINDOW")
+    [ "$got" = "$1" ] && return 0
+    sleep 0.02
+  done
+  fail "the window's title is '$got', expected '$1'"
 }
 
 # quit_editor: "끝내기" in the menu ends the program with status 0.

@@ -118,4 +118,33 @@ TEST(SdlKeys, EveryKeyIsListedOnce) {
     }
 }
 
+// The shortcut keys: Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, with
+// either Ctrl key, Caps Lock or Num Lock on; with Alt or the system key,
+// and without Ctrl, they are no shortcut. None of them is also a typed key.
+TEST(SdlKeys, ShortcutKeys) {
+    const struct {
+        const char* name;
+        SDL_Keycode sym;
+        uint16_t mod;
+        int shortcut;
+    } cases[] = {
+        {"Ctrl+Z", SDLK_z, KMOD_LCTRL, platform::SHORTCUT_UNDO},
+        {"right Ctrl+Z", SDLK_z, KMOD_RCTRL, platform::SHORTCUT_UNDO},
+        {"Ctrl+Z, Caps Lock and Num Lock on", SDLK_z, KMOD_LCTRL | KMOD_CAPS | KMOD_NUM, platform::SHORTCUT_UNDO},
+        {"Ctrl+Shift+Z", SDLK_z, KMOD_LCTRL | KMOD_RSHIFT, platform::SHORTCUT_REDO},
+        {"Ctrl+Y", SDLK_y, KMOD_RCTRL, platform::SHORTCUT_REDO},
+        {"Ctrl+Shift+Y", SDLK_y, KMOD_LCTRL | KMOD_LSHIFT, platform::SHORTCUT_REDO},
+        {"Z", SDLK_z, KMOD_NONE, platform::SHORTCUT_NONE},
+        {"Shift+Z", SDLK_z, KMOD_LSHIFT, platform::SHORTCUT_NONE},
+        {"Ctrl+Alt+Z (AltGr)", SDLK_z, KMOD_LCTRL | KMOD_RALT, platform::SHORTCUT_NONE},
+        {"Ctrl+system key+Z", SDLK_z, KMOD_LCTRL | KMOD_LGUI, platform::SHORTCUT_NONE},
+        {"Ctrl+X", SDLK_x, KMOD_LCTRL, platform::SHORTCUT_NONE},
+        {"Ctrl alone", SDLK_LCTRL, KMOD_LCTRL, platform::SHORTCUT_NONE},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sdl::shortcut_code(c.sym, c.mod), c.shortcut) << c.name;
+        EXPECT_EQ(sdl::key_code(c.sym, c.mod), NONE) << c.name;
+    }
+}
+
 }  // namespace

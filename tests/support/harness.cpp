@@ -72,13 +72,13 @@ const char* open_temp_root() { return root_of(open_root, "/tmp/tilesmith-open-XX
 
 }  // namespace
 
-int run_program(platform::scripted::Scripted& io) {
+int run_program(platform::scripted::Scripted& io, const app::ProgramOptions& options) {
     platform::note_program_location();
     release_images();
     state::reset_state();
     platform::install(io.devices());
     try {
-        return app::run_program();
+        return app::run_program(options);
     } catch (const platform::scripted::ProgramEnded& end) {
         return end.status;
     }

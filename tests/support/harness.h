@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lifecycle.h"
 #include "platform/scripted/scripted.h"
 
 namespace harness {
@@ -12,7 +13,7 @@ namespace harness {
 // runs the program and returns its exit status: the value it returned, or
 // the status it ended with (0 when the script ran out). The images stay
 // allocated until the next run, so that a test can look at the last frame.
-int run_program(platform::scripted::Scripted& io);
+int run_program(platform::scripted::Scripted& io, const app::ProgramOptions& options = {});
 
 // Installs the binding and resets the state without running the program, for
 // tests that call one operation at a time; the images are allocated and the

@@ -61,7 +61,10 @@ test('a save under a typed name survives a reload of the page and loads as the s
   assert.equal(saved.length, 438 + 256);
 
   await withEditor(env, {}, async editor => {
+    // The page's title follows the window title of the desktop.
+    assert.equal(await editor.page.title(), 'untitled - tilesmith');
     await editor.run(painting, { frames: desktop.frames });
+    assert.equal(await editor.page.title(), 'WORK.TIL - tilesmith');
     assert.deepEqual(await editor.download('WORK.TIL'), saved, 'the file saved is not the desktop\'s');
     // Esc at the name box writes nothing.
     await editor.run(`
@@ -73,6 +76,7 @@ test('a save under a typed name survives a reload of the page and loads as the s
     await editor.page.waitForTimeout(200);
     assert.equal(await editor.text('#files'), 'In the editor\'s folder: WORK.TIL');
     await editor.run(loading, { frames: desktop.frames });
+    assert.equal(await editor.page.title(), 'WORK.TIL - tilesmith');
     assert.match(await editor.text('#files'), /WORK\.TIL/);
     assert.deepEqual(await editor.download('WORK.TIL'), saved, 'the file after the reload is not the one saved');
   });

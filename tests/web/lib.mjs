@@ -256,6 +256,8 @@ export class Editor {
         case 'drag': await this.drag(n[0], n[1], n[2], n[3], rest[4] || 'left'); break;
         case 'keys': await this.page.keyboard.type(rest[0], { delay: 10 }); await this.settle(); break;
         case 'key': await this.page.keyboard.press(rest[0]); await this.settle(); break;
+        case 'early': await this.page.keyboard.type(rest[0], { delay: 10 }); await this.settle(); break;
+        case 'early-key': await this.page.keyboard.press(rest[0]); await this.settle(); break;
         case 'expect': await this.expectFrame(path.join(GOLDEN, rest[0] + '.png'), rest[1] === 'plain'); break;
         case 'frame':
           if (!frames) throw new Error(`"${line}" needs the replay's frames`);

@@ -11,8 +11,12 @@
 //   press X Y [left|right]        a click there, held for a few frames
 //   tap X Y [left|right]          a click there, released before the next frame
 //   drag X1 Y1 X2 Y2 [left|right] pressed on the first point, released on the second
-//   keys TEXT                     typed, byte by byte
-//   key Enter|Escape|Backspace
+//   keys TEXT                     typed, byte by byte, when a field asks for them
+//   key Enter|Escape|Backspace    the same
+//   key Control+z|Control+y|Control+Shift+Z
+//                                 the undo or redo key, pressed now
+//   early TEXT                    typed now, byte by byte, whether a field is open or not
+//   early-key Enter|Escape|Backspace
 //   frame NAME [plain]            the screen shown now, written as FRAME_DIR/NAME.png
 //   open PATH...                  the files copied into WORK_DIR under their names in
 //                                 capitals (absolute paths)
@@ -58,6 +62,12 @@ int key_code(const std::string& name) {
     if (name == "Escape") return platform::KEY_ESC;
     if (name == "Backspace") return platform::KEY_BACKSPACE;
     return -1;
+}
+
+int shortcut_code(const std::string& name) {
+    if (name == "Control+z") return platform::SHORTCUT_UNDO;
+    if (name == "Control+y" || name == "Control+Shift+Z") return platform::SHORTCUT_REDO;
+    return platform::SHORTCUT_NONE;
 }
 
 // One run of the program, from start-up to the end of its actions.
@@ -111,8 +121,23 @@ int main(int argc, char** argv) {
             s.rest(HOLD);
         } else if (what == "keys" && in >> word) {
             s.io.keys(word);
-        } else if (what == "key" && in >> word && key_code(word) >= 0) {
+        } else if (what == "key" && in >> word && shortcut_code(word) != platform::SHORTCUT_NONE) {
+            // Pressed now, and acted on at the start of the editor's next turn.
+            Scripted* io = &s.io;
+            const int code = shortcut_code(word);
+            s.io.then([io, code] { io->shortcut_now(code); });
+            s.rest(REST);
+        } else if (what == "key" && key_code(word) >= 0) {  // the word read just above
             s.io.key(key_code(word));
+        } else if (what == "early" && in >> word) {
+            Scripted* io = &s.io;
+            s.io.then([io, word] { io->type_now(word); });
+            s.rest(REST);
+        } else if (what == "early-key" && in >> word && key_code(word) >= 0) {
+            Scripted* io = &s.io;
+            const std::string typed(1, static_cast<char>(key_code(word)));
+            s.io.then([io, typed] { io->type_now(typed); });
+            s.rest(REST);
         } else if (what == "frame" && in >> word) {
             s.rest(SETTLE);
             Scripted* io = &s.io;

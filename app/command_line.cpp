@@ -1,0 +1,75 @@
+#include "app/command_line.h"
+
+#include <cstring>
+
+#ifndef TILESMITH_VERSION
+#define TILESMITH_VERSION "unknown"
+#endif
+
+namespace app {
+
+CommandLine parse_command_line(int argc, const char* const* argv) {
+    CommandLine line;
+    bool options = true;
+    int files = 0;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (options && std::strcmp(a, "--") == 0) {
+            options = false;
+        } else if (options && std::strcmp(a, "--help") == 0) {
+            if (line.action == CommandLine::Run) line.action = CommandLine::Help;
+        } else if (options && std::strcmp(a, "--version") == 0) {
+            if (line.action == CommandLine::Run) line.action = CommandLine::Version;
+        } else if (options && a[0] == '-' && a[1] != 0) {
+            return {CommandLine::Wrong, "", std::string("unknown option '") + a + "'"};
+        } else if (++files > 1) {
+            return {CommandLine::Wrong, "", std::string("only one FILE may be given; '") + a + "' is a second"};
+        } else {
+            line.file = a;
+        }
+    }
+    if (line.action != CommandLine::Run) line.file.clear();
+    return line;
+}
+
+std::string usage_text() {
+    return "Usage: tilesmith [FILE]\n"
+           "       tilesmith --help | --version\n";
+}
+
+std::string help_text() {
+    return usage_text() +
+           "\n"
+           "A full-screen, mouse-driven editor of 16 x 16 tiles of 8-bit colour indices,\n"
+           "shown in a window. Rest the pointer on the menu box for the command menu.\n"
+           "\n"
+           "  FILE        start with this tile file loaded, as the load command loads it;\n"
+           "              any path. A file that is missing, a directory, unreadable or\n"
+           "              damaged is told on stderr and in the window, and the editor\n"
+           "              starts with a new work.\n"
+           "  --help      print this help and exit\n"
+           "  --version   print the version and exit\n"
+           "  --          end of the options: the next argument is FILE\n"
+           "\n"
+           "Recovery copies: while the work has unsaved changes, a copy of it is kept in\n"
+           "$XDG_STATE_HOME/tilesmith/recovery/ (~/.local/state/tilesmith/recovery/ when\n"
+           "unset), written within 5 seconds of a change and once more on every way out\n"
+           "(quit, closing the window, SIGTERM, SIGHUP, SIGINT), named on stderr. An exit\n"
+           "without unsaved changes removes the copy of that run; the 20 newest are kept.\n"
+           "At start the newest is named on stderr; open it with: tilesmith PATH\n"
+           "\n"
+           "STAND.PAL, HFONT.FNT and EFONT.FNT are looked up in the current directory,\n"
+           "beside the program, in $XDG_DATA_HOME/tilesmith and in the installed data\n"
+           "directory.\n"
+           "\n"
+           "Exit status: 0 after quit, a closed window, --help or --version; 2 for a\n"
+           "wrong command line or too little memory; 255 when no display can be opened;\n"
+           "after SIGTERM, SIGHUP or SIGINT the program ends as by that signal, once the\n"
+           "recovery copy is written.\n"
+           "\n"
+           "See tilesmith(1) and the user guide.\n";
+}
+
+std::string version_text() { return "tilesmith " TILESMITH_VERSION "\n"; }
+
+}  // namespace app

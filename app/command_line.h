@@ -1,0 +1,30 @@
+// The command line of the desktop program:
+//
+//   tilesmith [FILE]
+//   tilesmith --help
+//   tilesmith --version
+//
+// "--" ends the options, so that a FILE may begin with "-".
+#pragma once
+
+#include <string>
+
+namespace app {
+
+inline constexpr int EXIT_USAGE = 2;
+
+struct CommandLine {
+    enum Action { Run, Help, Version, Wrong } action = Run;
+    std::string file;   // Run: the tile file to start with, "" for none
+    std::string error;  // Wrong: what was wrong, for the line before the usage
+};
+
+CommandLine parse_command_line(int argc, const char* const* argv);
+
+// The whole help, man-style: synopsis, description, options, files, exit
+// status. The usage alone is its first lines.
+std::string help_text();
+std::string usage_text();
+std::string version_text();
+
+}  // namespace app

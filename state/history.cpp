@@ -1,0 +1,316 @@
+#include "state/history.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#if defined(__GLIBC__) || defined(__EMSCRIPTEN__)
+#include <malloc.h>
+#endif
+
+#include "state/state.h"
+#include "state/work_status.h"
+
+namespace state {
+
+namespace {
+
+// A run of changed bytes, at an offset into the work.
+struct Range {
+    uint32_t offset, length;
+};
+
+// One step is one allocation: this record, its ranges, then the bytes of the
+// other side, range after range.
+struct Step {
+    uint32_t range_count;
+    uint32_t byte_count;
+    uint32_t allocated;  // as counted in bytes_held
+    uint16_t tile_before, tile_after;  // current tile to show after an undo, after a redo
+    Range* ranges() { return reinterpret_cast<Range*>(this + 1); }
+    uint8_t* bytes() { return reinterpret_cast<uint8_t*>(ranges() + range_count); }
+};
+static_assert(alignof(Range) <= alignof(Step) && sizeof(Step) % alignof(Range) == 0);
+
+constexpr size_t WORK_SIZE = sizeof(Work);
+static_assert(WORK_SIZE < UINT32_MAX);
+constexpr size_t PALETTE_OFFSET = offsetof(Work, palette);
+constexpr size_t PALETTE_BYTES = sizeof(Work::palette);
+
+// Two changed runs this close are kept as one: the equal bytes between them
+// cost no more than the record of another range.
+constexpr size_t JOIN_GAP = sizeof(Range);
+// A range and the equal bytes that follow it take at least JOIN_GAP + 1
+// bytes, so no comparison of the work finds more ranges than this.
+constexpr size_t MAX_RANGES = WORK_SIZE / (JOIN_GAP + 1) + 1;
+
+// The steps held, oldest first, in a ring indexed by absolute step numbers:
+// steps first to end - 1 are held, and the work stands after step
+// position - 1 (so at position first, nothing is left to undo).
+Step* ring[HISTORY_STEP_LIMIT];
+uint64_t first = 0, position = 0, end = 0;
+size_t bytes_held = 0;
+
+// The position whose work a file holds; NOT_REACHABLE once its step was
+// dropped or a new step has left it on an abandoned branch.
+constexpr uint64_t NOT_REACHABLE = UINT64_MAX;
+uint64_t saved = 0;
+uint64_t generation = 0;
+
+// The open step: the part of the work it may change, and the copy of that
+// part taken when it began (at the same offsets as in the work).
+bool open = false;
+size_t open_offset = 0, open_length = 0;
+uint16_t open_tile = 0;
+alignas(64) uint8_t before[WORK_SIZE];
+Range found[MAX_RANGES];
+
+Step*& slot(uint64_t n) { return ring[n % HISTORY_STEP_LIMIT]; }
+
+uint8_t* work_bytes() { return reinterpret_cast<uint8_t*>(&work); }
+
+// What the allocator holds for a block: its usable size and its size word.
+size_t allocated_size(void* block, size_t asked) {
+#if defined(__GLIBC__) || defined(__EMSCRIPTEN__)
+    (void)asked;
+    return malloc_usable_size(block) + sizeof(size_t);
+#else
+    return asked + sizeof(size_t);
+#endif
+}
+
+uint64_t load_word(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The two scans of the comparison, eight bytes at a time (the bytes of a
+// word in memory order are its bytes from the lowest, little-endian).
+static_assert(std::endian::native == std::endian::little);
+constexpr uint64_t LOW_BITS = 0x0101010101010101u, HIGH_BITS = 0x8080808080808080u;
+
+// The first position from p on where a and b differ, or n.
+size_t next_difference(const uint8_t* a, const uint8_t* b, size_t p, size_t n) {
+    for (; p + 8 <= n; p += 8)
+        if (const uint64_t x = load_word(a + p) ^ load_word(b + p))
+            return p + static_cast<size_t>(std::countr_zero(x)) / 8;
+    while (p < n && a[p] == b[p]) ++p;
+    return p;
+}
+
+// The first position from p on where a and b agree, or n. A byte of x is
+// zero where they agree; the lowest byte flagged by the test is exact.
+size_t next_agreement(const uint8_t* a, const uint8_t* b, size_t p, size_t n) {
+    for (; p + 8 <= n; p += 8) {
+        const uint64_t x = load_word(a + p) ^ load_word(b + p);
+        if (const uint64_t zero = (x - LOW_BITS) & ~x & HIGH_BITS)
+            return p + static_cast<size_t>(std::countr_zero(zero)) / 8;
+    }
+    while (p < n && a[p] != b[p]) ++p;
+    return p;
+}
+
+// The runs in which the n bytes at a and b differ, at offsets from `base`.
+size_t find_changes(const uint8_t* a, const uint8_t* b, size_t n, size_t base) {
+    size_t count = 0;
+    size_t i = next_difference(a, b, 0, n);
+    while (i < n) {
+        const size_t start = i;
+        size_t last, next;
+        for (;;) {
+            last = next_agreement(a, b, i, n) - 1;
+            next = next_difference(a, b, last + 1, n);
+            if (next >= n || next - last > JOIN_GAP) break;
+            i = next;
+        }
+        found[count++] = {static_cast<uint32_t>(base + start), static_cast<uint32_t>(last - start + 1)};
+        i = next;
+    }
+    return count;
+}
+
+void free_step(Step* s) {
+    bytes_held -= s->allocated;
+    std::free(s);
+}
+
+void drop_oldest() {
+    free_step(slot(first));
+    slot(first) = nullptr;
+    ++first;
+    if (saved != NOT_REACHABLE && saved < first) saved = NOT_REACHABLE;
+}
+
+void drop_redo_steps() {
+    while (end > position) {
+        --end;
+        free_step(slot(end));
+        slot(end) = nullptr;
+    }
+    if (saved != NOT_REACHABLE && saved > position) saved = NOT_REACHABLE;
+}
+
+// The new step after the current position (the steps that could be redone
+// are gone), with the oldest dropped to make room.
+void push(Step* s) {
+    while (first < end &&
+           (end - first >= HISTORY_STEP_LIMIT || bytes_held + s->allocated > HISTORY_BYTE_LIMIT))
+        drop_oldest();
+    slot(end++) = s;
+    position = end;
+    bytes_held += s->allocated;
+}
+
+// The bytes of the step and the work's change places, a block at a time
+// through a buffer (std::swap_ranges goes byte by byte).
+bool swap_with_work(Step* s) {
+    uint8_t* w = work_bytes();
+    uint8_t* kept = s->bytes();
+    bool palette = false;
+    uint8_t buffer[4096];
+    for (uint32_t r = 0; r < s->range_count; ++r) {
+        const Range& range = s->ranges()[r];
+        for (uint32_t done = 0; done < range.length;) {
+            const size_t n = std::min<size_t>(sizeof buffer, range.length - done);
+            uint8_t* at = w + range.offset + done;
+            std::memcpy(buffer, at, n);
+            std::memcpy(at, kept, n);
+            std::memcpy(kept, buffer, n);
+            kept += n;
+            done += static_cast<uint32_t>(n);
+        }
+        palette |= range.offset < PALETTE_OFFSET + PALETTE_BYTES &&
+                   range.offset + range.length > PALETTE_OFFSET;
+    }
+    return palette;
+}
+
+uint16_t below_tile_count(uint16_t tile) {
+    return std::min<uint16_t>(tile, static_cast<uint16_t>(tile_count - 1));
+}
+
+}  // namespace
+
+void begin_step(StepScope scope) {
+    end_step();
+    open = true;
+    open_tile = current_tile;
+    if (scope == StepScope::CurrentTile) {
+        open_offset = static_cast<size_t>(current_tile) * TILE_SIZE;
+        open_length = TILE_SIZE;
+    } else {
+        open_offset = 0;
+        open_length = WORK_SIZE;
+    }
+    std::memcpy(before + open_offset, work_bytes() + open_offset, open_length);
+}
+
+bool step_open() { return open; }
+
+void end_step() {
+    if (!open) return;
+    open = false;
+    const size_t count = find_changes(before + open_offset, work_bytes() + open_offset, open_length, open_offset);
+    if (count == 0) return;
+
+    size_t changed = 0;
+    for (size_t r = 0; r < count; ++r) changed += found[r].length;
+    const size_t asked = sizeof(Step) + count * sizeof(Range) + changed;
+    ++generation;
+    // The redo steps go in any case; when memory runs short, the oldest go
+    // too, until the new step has room.
+    drop_redo_steps();
+    Step* s = static_cast<Step*>(std::malloc(asked));
+    while (!s && first < end) {
+        drop_oldest();
+        s = static_cast<Step*>(std::malloc(asked));
+    }
+    if (!s) {
+        // Not even alone: the work moves on unrecorded, and no file holds it.
+        saved = NOT_REACHABLE;
+        return;
+    }
+    s->range_count = static_cast<uint32_t>(count);
+    s->byte_count = static_cast<uint32_t>(changed);
+    s->allocated = static_cast<uint32_t>(allocated_size(s, asked));
+    s->tile_before = open_tile;
+    s->tile_after = current_tile;
+    std::memcpy(s->ranges(), found, count * sizeof(Range));
+    uint8_t* kept = s->bytes();
+    for (size_t r = 0; r < count; ++r) {
+        std::memcpy(kept, before + found[r].offset, found[r].length);
+        kept += found[r].length;
+    }
+    push(s);
+}
+
+void note_work_rewritten(const void* at, size_t size) {
+    if (!open) return;
+    const size_t offset = static_cast<size_t>(static_cast<const uint8_t*>(at) - work_bytes());
+    const size_t from = std::max(offset, open_offset);
+    const size_t to = std::min(offset + size, open_offset + open_length);
+    if (from < to) std::memcpy(before + from, work_bytes() + from, to - from);
+}
+
+StepApplied undo_step() {
+    end_step();
+    if (position == first) return {};
+    Step* s = slot(position - 1);
+    const bool palette = swap_with_work(s);
+    --position;
+    ++generation;
+    current_tile = below_tile_count(s->tile_before);
+    return {true, palette};
+}
+
+StepApplied redo_step() {
+    end_step();
+    if (position == end) return {};
+    Step* s = slot(position);
+    const bool palette = swap_with_work(s);
+    ++position;
+    ++generation;
+    current_tile = below_tile_count(s->tile_after);
+    return {true, palette};
+}
+
+size_t undo_steps_held() { return static_cast<size_t>(position - first); }
+size_t redo_steps_held() { return static_cast<size_t>(end - position); }
+size_t history_bytes() { return bytes_held; }
+
+void clear_history() {
+    open = false;
+    while (first < end) drop_oldest();
+    first = position = end = 0;
+    saved = 0;
+    ++generation;
+}
+
+// --- the work's saved state (state/work_status.h), kept by position ---
+
+uint64_t work_generation() { return generation; }
+
+// An open step is compared too: a stroke still held has changed the work
+// before it is a step (256 bytes; inside a command, the whole work).
+bool work_modified() {
+    if (position != saved) return true;
+    return open && std::memcmp(before + open_offset, work_bytes() + open_offset, open_length) != 0;
+}
+
+// Inside a command (a load, new work), what the command changed so far is
+// made a step first, so that the saved point is the work after it.
+void note_work_saved() {
+    const bool was_open = open;
+    end_step();
+    saved = position;
+    ++generation;
+    if (was_open) {
+        open = true;
+        open_tile = current_tile;
+        std::memcpy(before + open_offset, work_bytes() + open_offset, open_length);
+    }
+}
+
+}  // namespace state
