@@ -10,6 +10,8 @@
 //
 //   floor_presenter [x y width height]   the band in screen pixels;
 //                                        default: the credits line's ink
+//   floor_presenter sleep                the timed sleep alone, every frame:
+//                                        what 60 wakeups a second cost here
 #include <SDL.h>
 
 #include <cerrno>
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
     // The rectangle the editor's presenter pushes for the credits line:
     // the columns and rows in which "Programming Dovrenka...." has ink.
     int band_x = 11, band_y = 13, band_w = 188, band_h = 13;
+    const bool sleep_only = argc == 2 && std::strcmp(argv[1], "sleep") == 0;
     if (argc == 5) {
         band_x = std::atoi(argv[1]);
         band_y = std::atoi(argv[2]);
@@ -51,6 +54,8 @@ int main(int argc, char** argv) {
         band_h = std::atoi(argv[4]);
     }
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Without a pump SDL's SIGTERM handler would never be heard.
+    if (sleep_only) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
@@ -80,6 +85,7 @@ int main(int argc, char** argv) {
     for (unsigned frame = 1;; ++frame) {
         next += PERIOD_NS;
         sleep_until(next);
+        if (sleep_only) continue;
 
         SDL_PumpEvents();
         SDL_Event e;

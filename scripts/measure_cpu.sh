@@ -23,6 +23,8 @@
 #             at a time, as between the lines of the help screen
 #   floor     the floor program (bench/floor_presenter.cpp): a bare 60 Hz
 #             presenter of the idle screen's one changing band
+#   timer     the floor program's timed sleep alone, 60 times a second, its
+#             window left as it opened: what the wakeups cost by themselves
 #
 #   scripts/measure_cpu.sh [scenarios, default all] [runs, default 3] [seconds, default 10]
 #   SCALES="1 2" scripts/measure_cpu.sh ...   # only these scales
@@ -35,7 +37,7 @@
 # the median per scenario and scale. Needs a built build/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-scenarios=${1:-idle menu drag release prompt confirm browser help credits pick pause floor}
+scenarios=${1:-idle menu drag release prompt confirm browser help credits pick pause floor timer}
 runs=${2:-3}
 seconds=${3:-10}
 scales=${SCALES:-1 2 3}
@@ -62,6 +64,7 @@ menu_command() {
 start_program() {
   case $1 in
     floor) WINDOW_NAME='^tilesmith floor$' launch "$here/build/bench/floor_presenter" ;;
+    timer) WINDOW_NAME='^tilesmith floor$' launch "$here/build/bench/floor_presenter" sleep ;;
     pause) launch "${PROBE:-$here/build/e2e/sdl_probe}" pause ;;
     *) launch "$program" ;;
   esac
@@ -87,7 +90,7 @@ enter() {
       menu_command 504 465; sleep 0.3   # Pcx 파일
       xdotool type --delay 40 pic.pcx; xdotool key Return; sleep 0.3
       point_at 300 200 ;;
-    pause | floor) point_at 320 240 ;;
+    pause | floor | timer) point_at 320 240 ;;
     *) fail "unknown scenario $1" ;;
   esac
 }
