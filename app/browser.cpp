@@ -6,6 +6,7 @@
 
 #include "gfx/display.h"
 #include "gfx/draw.h"
+#include "gfx/frame_changes.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
@@ -25,6 +26,8 @@ constexpr int16_t RANGE_Y_MAX = BROWSER_ROWS * TILE_SIDE - TILE_SIDE;     // 384
 
 constexpr int16_t VALUE_X = 120;
 constexpr int16_t NUMBER_Y = 413, EXISTS_Y = 431, PREVIEW_Y = 449;
+// Where the values stand: the widest is "존재안한다", 80 pixels.
+constexpr int16_t VALUES_X2 = VALUE_X + 79, VALUES_Y2 = PREVIEW_Y + TILE_SIDE - 1;
 
 void draw_tile(const uint8_t* tile, int16_t left, int16_t top, uint8_t* buffer) {
     for (int x = 0; x < TILE_SIDE; ++x)
@@ -61,8 +64,18 @@ void browse_tiles() {
     using namespace input;
     compose_backdrop();
     mouse_set_range(0, 0, RANGE_X_MAX, RANGE_Y_MAX);
+    StillFrame still;
     for (;;) {
-        std::memcpy(FrameBuffer, BackdropBuffer, gfx::SCREEN_SIZE);
+        // Each pass shows the backdrop with the cursor and the values over
+        // it. When nothing else drew since the last pass, putting back the
+        // backdrop under last pass's cursor and values is enough.
+        if (still.take_cursor_off(FrameBuffer, 0, 0, gfx::SCREEN_WIDTH - 1, gfx::SCREEN_HEIGHT - 1)) {
+            gfx::copy_box(VALUE_X, NUMBER_Y, VALUES_X2, VALUES_Y2, BackdropBuffer, FrameBuffer);
+            gfx::check_full_redraw(FrameBuffer, [](uint8_t* full) { gfx::copy_frame(BackdropBuffer, full); },
+                                   "tile browser");
+        } else {
+            gfx::copy_frame(BackdropBuffer, FrameBuffer);
+        }
         draw_mouse_cursor(FrameBuffer);
         const int n = pointed_tile(mouse_state.x, mouse_state.y);
 
@@ -72,6 +85,7 @@ void browse_tiles() {
         gfx::draw_text(VALUE_X, EXISTS_Y, n < tile_count ? "존재한다"_johab : "존재안한다"_johab,
                        WHITE, 0, FrameBuffer);
         draw_tile(TileBank[n], VALUE_X, PREVIEW_Y, FrameBuffer);
+        still.pass_drawn();
         gfx::present_frame(FrameBuffer);
 
         if (mouse_buttons(LEFT_BUTTON)) {

@@ -5,6 +5,7 @@
 
 #include "gfx/display.h"
 #include "gfx/draw.h"
+#include "gfx/frame_changes.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/fields.h"
@@ -32,9 +33,16 @@ void draw_question_box(const char* line1, const char* line2, uint8_t* frame) {
     gfx::draw_line(461, 351, 638, 351, INK, frame);
 }
 
-void show_with_cursor(uint8_t* frame) {
-    input::draw_mouse_cursor(frame);
-    gfx::present_frame(frame);
+void draw_notice(const char* line1, const char* line2, uint8_t* frame) {
+    draw_question_box(line1, line2, frame);
+    gfx::draw_text(534, 353, "확인"_johab, INK, 0, frame);
+}
+
+void draw_question(const char* line1, const char* line2, uint8_t* frame) {
+    draw_question_box(line1, line2, frame);
+    gfx::draw_line(550, 351, 550, 369, INK, frame);
+    gfx::draw_text(497, 353, "예"_johab, INK, 0, frame);
+    gfx::draw_text(570, 353, "아니오"_johab, INK, 0, frame);
 }
 
 // A prompt box: a box with two frames, a title above a rule, and the field
@@ -67,10 +75,18 @@ void draw_prompt_box(const PromptBox& b, uint8_t* frame) {
 
 void show_notice(const char* line1, const char* line2) {
     input::wait_button_release(LEFT_BUTTON);
+    input::StillFrame still;
+    auto draw = [line1, line2](uint8_t* frame) { draw_notice(line1, line2, frame); };
     for (;;) {
-        draw_question_box(line1, line2, FrameBuffer);
-        gfx::draw_text(534, 353, "확인"_johab, INK, 0, FrameBuffer);
-        show_with_cursor(FrameBuffer);
+        // A cursor that strays outside the box stays there, as it would when
+        // the box alone is drawn again.
+        if (still.take_cursor_off(FrameBuffer, 460, 313, 639, 370))
+            gfx::check_full_redraw(FrameBuffer, draw, "notice box");
+        else
+            draw(FrameBuffer);
+        input::draw_mouse_cursor(FrameBuffer);
+        still.pass_drawn();
+        gfx::present_frame(FrameBuffer);
         if (input::mouse_buttons(LEFT_BUTTON | RIGHT_BUTTON)) break;
     }
     input::wait_button_release(LEFT_BUTTON | RIGHT_BUTTON);
@@ -81,12 +97,16 @@ bool confirm_box(const char* line1, const char* line2) {
     // Keeps the whole pointer image inside the box, which alone is redrawn.
     input::mouse_set_range(460, 313, 624, 355);
     bool yes;
+    input::StillFrame still;
+    auto draw = [line1, line2](uint8_t* f) { draw_question(line1, line2, f); };
     for (;;) {
-        draw_question_box(line1, line2, frame);
-        gfx::draw_line(550, 351, 550, 369, INK, frame);
-        gfx::draw_text(497, 353, "예"_johab, INK, 0, frame);
-        gfx::draw_text(570, 353, "아니오"_johab, INK, 0, frame);
-        show_with_cursor(frame);
+        if (still.take_cursor_off(frame, 460, 313, 639, 370))
+            gfx::check_full_redraw(frame, draw, "question box");
+        else
+            draw(frame);
+        input::draw_mouse_cursor(frame);
+        still.pass_drawn();
+        gfx::present_frame(frame);
         if (!input::mouse_buttons(LEFT_BUTTON)) continue;
         const int x = input::mouse_state.x, y = input::mouse_state.y;
         // The yes test comes first: x = 550 answers yes.

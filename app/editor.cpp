@@ -9,6 +9,7 @@
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
+#include "gfx/frame_changes.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
@@ -39,20 +40,24 @@ constexpr int SWATCH_ROWS = 11;
 
 int16_t s16(int v) { return static_cast<int16_t>(v); }
 
+// The image the screen is composed in: the FrameBuffer, or for the frame
+// check a scratch image beside it.
+uint8_t* screen = nullptr;
+
 void line(int x1, int y1, int x2, int y2, uint8_t colour) {
-    gfx::draw_line(s16(x1), s16(y1), s16(x2), s16(y2), colour, FrameBuffer);
+    gfx::draw_line(s16(x1), s16(y1), s16(x2), s16(y2), colour, screen);
 }
 
 void outline(int x1, int y1, int x2, int y2, uint8_t colour) {
-    gfx::draw_box(s16(x1), s16(y1), s16(x2), s16(y2), colour, FrameBuffer);
+    gfx::draw_box(s16(x1), s16(y1), s16(x2), s16(y2), colour, screen);
 }
 
 void fill(int x1, int y1, int x2, int y2, uint8_t colour) {
-    gfx::fill_box(s16(x1), s16(y1), s16(x2), s16(y2), colour, FrameBuffer);
+    gfx::fill_box(s16(x1), s16(y1), s16(x2), s16(y2), colour, screen);
 }
 
 void text(int x, int y, const char* t, uint8_t colour) {
-    gfx::draw_text(s16(x), s16(y), t, colour, 0, FrameBuffer);
+    gfx::draw_text(s16(x), s16(y), t, colour, 0, screen);
 }
 
 // The decimal text of v centred on column m.
@@ -177,10 +182,8 @@ bool button_actions(uint8_t& colour_field, uint8_t mask, int mode_step) {
     return true;
 }
 
-}  // namespace
-
-void draw_editor_frame() {
-    gfx::clear_frame(BACKGROUND, FrameBuffer);
+void compose_frame() {
+    gfx::clear_frame(BACKGROUND, screen);
     outline(0, 0, 479, 479, WHITE);
     outline(40, 40, 440, 440, WHITE);
     outline(481, 0, 639, 158, WHITE);
@@ -205,7 +208,12 @@ void draw_editor_frame() {
     text(544, 354, "메뉴"_johab, WHITE);
 }
 
-void draw_editor_contents() {
+void credits_line(uint8_t colour) { text(10, 10, "Programming Dovrenka....", colour); }
+
+// The credits line takes a new colour from the generator at every turn.
+uint8_t credits_colour() { return static_cast<uint8_t>(std::rand() % 256); }
+
+void compose_contents(uint8_t credits) {
     for (int i = 0; i < 15; ++i) {
         line(40, 65 + 25 * i, 439, 65 + 25 * i, WHITE);
         line(65 + 25 * i, 40, 65 + 25 * i, 439, WHITE);
@@ -224,7 +232,7 @@ void draw_editor_contents() {
     swatch_frame(right_colour, RIGHT_COLOUR_FRAME);
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j < 16; ++j)
-            gfx::put_pixel(s16(489 + i), s16(202 + j), tile[i * 16 + j], FrameBuffer);
+            gfx::put_pixel(s16(489 + i), s16(202 + j), tile[i * 16 + j], screen);
     const uint8_t colours[2] = {left_colour, right_colour};
     for (int row = 0; row < 2; ++row) {
         const Rgb& c = Palette[colours[row]];
@@ -234,15 +242,87 @@ void draw_editor_contents() {
     }
     number_centred(609, 194, tile_count, WHITE);
     number_centred(609, 210, current_tile + 1u, WHITE);
-    text(10, 10, "Programming Dovrenka....", static_cast<uint8_t>(std::rand() % 256));
+    credits_line(credits);
+}
+
+// Everything the editor screen shows but the credits line and the cursor.
+struct ScreenInputs {
+    const uint8_t* frame = nullptr;
+    Tile tile = {};
+    uint8_t mode = 0, left = 0, right = 0;
+    Rgb left_rgb = {}, right_rgb = {};
+    uint16_t count = 0, current = 0;
+};
+
+ScreenInputs screen_inputs() {
+    ScreenInputs in;
+    in.frame = FrameBuffer;
+    std::memcpy(in.tile, current_tile_pixels(), sizeof in.tile);
+    in.mode = draw_mode;
+    in.left = left_colour;
+    in.right = right_colour;
+    in.left_rgb = Palette[left_colour];
+    in.right_rgb = Palette[right_colour];
+    in.count = tile_count;
+    in.current = current_tile;
+    return in;
+}
+
+bool same_inputs(const ScreenInputs& a, const ScreenInputs& b) {
+    return a.frame == b.frame && std::memcmp(a.tile, b.tile, sizeof a.tile) == 0 &&
+           a.mode == b.mode && a.left == b.left && a.right == b.right &&
+           a.left_rgb == b.left_rgb && a.right_rgb == b.right_rgb && a.count == b.count &&
+           a.current == b.current;
+}
+
+// What the last turn composed, and its passes over the frame.
+ScreenInputs composed;
+input::StillFrame turns;
+
+// The editor screen as a turn draws it before the cursor. When nothing it
+// shows changed and nothing else drew into the frame since the last turn
+// (no drag, no menu), the frame holds last turn's screen with its cursor:
+// the turn takes the cursor off and draws the credits line in its new
+// colour, and the frame is the same as if it had been composed anew.
+void draw_editor_screen() {
+    const ScreenInputs now = screen_inputs();
+    const uint8_t credits = credits_colour();
+    screen = FrameBuffer;
+    if (same_inputs(now, composed) && turns.take_cursor_off(FrameBuffer, 0, 0, 639, 479)) {
+        credits_line(credits);
+        gfx::check_full_redraw(FrameBuffer,
+                               [credits](uint8_t* full) {
+                                   screen = full;
+                                   compose_frame();
+                                   compose_contents(credits);
+                                   screen = FrameBuffer;
+                               },
+                               "editor screen");
+        return;
+    }
+    compose_frame();
+    compose_contents(credits);
+    composed = now;
+}
+
+}  // namespace
+
+void draw_editor_frame() {
+    screen = FrameBuffer;
+    compose_frame();
+}
+
+void draw_editor_contents() {
+    screen = FrameBuffer;
+    compose_contents(credits_colour());
 }
 
 void editor_turn() {
     take_undo_keys();
     nested_in_turn = false;
-    draw_editor_frame();
-    draw_editor_contents();
+    draw_editor_screen();
     input::draw_mouse_cursor(FrameBuffer);
+    turns.pass_drawn();
 
     if (input::mouse_buttons(input::LEFT_BUTTON)) {
         continue_gesture();

@@ -10,6 +10,8 @@
 #include "colour/palette.h"
 #include "colour/pictures.h"
 #include "gfx/display.h"
+#include "gfx/draw.h"
+#include "gfx/frame_changes.h"
 #include "gfx/johab.h"
 #include "input/mouse.h"
 #include "state/state.h"
@@ -60,9 +62,18 @@ void import_picture(colour::PictureReader reader) {
     set_palette(picture_palette);
 
     mouse_set_cursor(pick_cursor);
+    static_assert(PICTURE_SIZE == gfx::SCREEN_SIZE);
+    StillFrame still;
     for (;;) {
-        std::memcpy(FrameBuffer, BackdropBuffer, PICTURE_SIZE);
+        // The picture with the square over it: when nothing else drew since
+        // the last pass, taking that pass's square off shows the picture.
+        if (still.take_cursor_off(FrameBuffer, 0, 0, PICTURE_WIDTH - 1, PICTURE_HEIGHT - 1))
+            gfx::check_full_redraw(FrameBuffer, [](uint8_t* full) { gfx::copy_frame(BackdropBuffer, full); },
+                                   "picture pick");
+        else
+            gfx::copy_frame(BackdropBuffer, FrameBuffer);
         draw_mouse_cursor(FrameBuffer);
+        still.pass_drawn();
         gfx::present_frame(FrameBuffer);
         if (mouse_buttons(LEFT_BUTTON)) {
             wait_button_release(LEFT_BUTTON);

@@ -12,6 +12,7 @@
 #include "app/undo.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
+#include "gfx/frame_changes.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
@@ -92,25 +93,35 @@ const MenuCommand* menu_command_at(int16_t x, int16_t y, uint8_t buttons) {
     return c;
 }
 
-void draw_menu_panel() {
-    gfx::fill_box(459, 240, 639, 479, BACKGROUND, FrameBuffer);
-    gfx::draw_box(459, 240, 639, 479, WHITE, FrameBuffer);
-    gfx::draw_box(460, 241, 638, 478, WHITE, FrameBuffer);
-    gfx::draw_line(549, 240, 549, 479, WHITE, FrameBuffer);
+void draw_menu_panel() { draw_menu_panel(FrameBuffer); }
+
+void draw_menu_panel(uint8_t* buffer) {
+    gfx::fill_box(459, 240, 639, 479, BACKGROUND, buffer);
+    gfx::draw_box(459, 240, 639, 479, WHITE, buffer);
+    gfx::draw_box(460, 241, 638, 478, WHITE, buffer);
+    gfx::draw_line(549, 240, 549, 479, WHITE, buffer);
     for (int k = 0; k < 9; ++k) {
         const auto y = static_cast<int16_t>(264 + 24 * k);
-        gfx::draw_line(460, y, 639, y, WHITE, FrameBuffer);
+        gfx::draw_line(460, y, 639, y, WHITE, buffer);
     }
     for (int k : LABEL_ORDER) {
         const MenuCommand& c = MENU_COMMANDS[k];
-        gfx::draw_text(label_x(c), static_cast<int16_t>(c.y1 + 4), c.label, WHITE, 0, FrameBuffer);
+        gfx::draw_text(label_x(c), static_cast<int16_t>(c.y1 + 4), c.label, WHITE, 0, buffer);
     }
 }
 
 void command_menu() {
+    input::StillFrame still;
     for (;;) {
-        draw_menu_panel();
+        // The panel is the same at every pass: with the pointer standing
+        // still, a pass only takes the cursor off and draws it again.
+        if (still.take_cursor_off(FrameBuffer, 459, 240, 639, 479))
+            gfx::check_full_redraw(FrameBuffer, [](uint8_t* full) { draw_menu_panel(full); },
+                                   "command menu");
+        else
+            draw_menu_panel();
         input::draw_mouse_cursor(FrameBuffer);
+        still.pass_drawn();
         gfx::present_frame(FrameBuffer);
 
         const int16_t x = input::mouse_state.x, y = input::mouse_state.y;

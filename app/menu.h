@@ -25,7 +25,10 @@ extern const MenuCommand MENU_COMMANDS[MENU_COMMAND_COUNT];
 // the right button; nullptr when none.
 const MenuCommand* menu_command_at(int16_t x, int16_t y, uint8_t buttons);
 
+// The panel and its labels, over what the frame (or another 640 x 480
+// image) holds.
 void draw_menu_panel();
+void draw_menu_panel(uint8_t* buffer);
 void command_menu();
 
 }  // namespace app

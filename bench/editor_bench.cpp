@@ -1,5 +1,7 @@
-// One turn of the editor screen: frame, contents, cursor and present into
-// video memory (the retrace wait left out), on the scripted binding.
+// Turns of the editor screen on the scripted binding: the whole turn as the
+// main loop runs it (its retrace wait on the binding's virtual clock), with
+// the pointer resting, and with the left button held painting; and one pass
+// of a held drag.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,12 +15,10 @@
 
 namespace {
 
-void editor_turn_without_retrace() {
-    app::draw_editor_frame();
-    app::draw_editor_contents();
-    input::draw_mouse_cursor(state::FrameBuffer);
-    gfx::present_frame(state::FrameBuffer);
-}
+// What the pointer does while a benchmark runs.
+enum class Hand { Resting, Painting, Dragging };
+Hand hand = Hand::Resting;
+int hand_step = 0;
 
 // Set up once, as the program does at start-up. Where the images and video
 // memory land matters: buffers from fresh mappings, as a program's first
@@ -27,10 +27,25 @@ void editor_turn_without_retrace() {
 platform::scripted::Scripted& bench_devices() {
     static platform::scripted::Scripted* io = [] {
         auto* d = new platform::scripted::Scripted;
-        // The pointer rests on the canvas with no button down, for ever.
+        d->check_rows_named = false;  // a test's check, not the binding's work
         d->generator = [](platform::scripted::Step& s) {
-            s.x = 300;
-            s.y = 200;
+            ++hand_step;
+            switch (hand) {
+                case Hand::Resting:  // on the canvas, no button down, for ever
+                    s.x = 300;
+                    s.y = 200;
+                    break;
+                case Hand::Painting:  // the left button held, a cell further each turn
+                    s.x = static_cast<int16_t>(52 + 25 * (hand_step % 16));
+                    s.y = static_cast<int16_t>(52 + 25 * (hand_step / 16 % 16));
+                    s.buttons = 1;
+                    break;
+                case Hand::Dragging:  // the left button held, a pixel further each pass
+                    s.x = static_cast<int16_t>(60 + hand_step % 360);
+                    s.y = static_cast<int16_t>(60 + hand_step % 360);
+                    s.buttons = 1;
+                    break;
+            }
             return true;
         };
         harness::start_without_running(*d);
@@ -42,22 +57,56 @@ platform::scripted::Scripted& bench_devices() {
 
 void BM_EditorTurn(benchmark::State& state) {
     platform::scripted::Scripted& io = bench_devices();
+    hand = Hand::Resting;
     for (auto _ : state) {
-        editor_turn_without_retrace();
+        app::editor_turn();
         benchmark::DoNotOptimize(io.video_memory.data());
     }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_EditorTurn);
 
-// A fixed number of turns (TILESMITH_TURNS, default 100), for counting
-// instructions under callgrind: scripts/callgrind_turn.sh runs it with two
-// counts and divides the difference, so that start-up cancels out.
-void BM_EditorTurnsCounted(benchmark::State& state) { BM_EditorTurn(state); }
+// The Point tool with the left button held: every turn paints the cell under
+// the pointer in a colour other than the one it holds, so that the screen
+// changes every turn (the left colour changes at every sweep of the tile).
+void BM_HeldPaintTurn(benchmark::State& state) {
+    platform::scripted::Scripted& io = bench_devices();
+    hand = Hand::Painting;
+    state::draw_mode = state::Point;
+    int turn = 0;
+    for (auto _ : state) {
+        if (turn++ % 256 == 0) state::left_colour = state::left_colour == 7 ? 120 : 7;
+        app::editor_turn();
+        benchmark::DoNotOptimize(io.video_memory.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HeldPaintTurn);
+
+// One pass of the two-corner tools' drag: the cursor drawn over the frame as
+// it stands at the newly polled position, and the frame presented.
+void BM_DragPass(benchmark::State& state) {
+    platform::scripted::Scripted& io = bench_devices();
+    hand = Hand::Dragging;
+    for (auto _ : state) {
+        input::draw_mouse_cursor(state::FrameBuffer);
+        gfx::present_frame(state::FrameBuffer);
+        benchmark::DoNotOptimize(io.video_memory.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DragPass);
+
+// A fixed number of turns or passes (TILESMITH_TURNS, default 100), for
+// counting instructions under callgrind: scripts/callgrind_turn.sh runs one
+// of them with two counts and divides the difference, so that start-up
+// cancels out.
 const int counted_turns = [] {
     const char* n = std::getenv("TILESMITH_TURNS");
     const int turns = n ? std::atoi(n) : 100;
-    benchmark::RegisterBenchmark("BM_EditorTurnsCounted", BM_EditorTurnsCounted)->Iterations(turns);
+    benchmark::RegisterBenchmark("BM_EditorTurnsCounted", BM_EditorTurn)->Iterations(turns);
+    benchmark::RegisterBenchmark("BM_HeldPaintTurnsCounted", BM_HeldPaintTurn)->Iterations(turns);
+    benchmark::RegisterBenchmark("BM_DragPassesCounted", BM_DragPass)->Iterations(turns);
     return turns;
 }();
 

@@ -1,7 +1,10 @@
 #include "gfx/display.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "gfx/draw.h"
+#include "gfx/frame_changes.h"
 #include "platform/devices.h"
 
 namespace gfx {
@@ -26,6 +29,7 @@ bool writable(uint8_t attributes) {
 
 void init_svga() {
     display_state = DisplayState{};
+    forget_presented_frame();
     uint8_t controller[platform::CONTROLLER_INFO_SIZE] = {};
     if (!platform::video().controller_info(controller) || std::memcmp(controller, "VESA", 4) != 0)
         fail();
@@ -52,8 +56,16 @@ void init_svga() {
     if ((ax >> 8) == (platform::VBE_STATUS_FAILED >> 8)) fail();
 }
 
+// Each bank's window is placed as the cache says, and of the rows drawn
+// since the last present (every row when the frame is new to video memory;
+// gfx/frame_changes.h) the bank's bytes that differ from what video memory
+// holds are copied through it. The device learns which rows changed, so
+// that it looks only at those.
 void present_frame(const uint8_t* frame) {
     platform::VideoDevice& video = platform::video();
+    RowRun runs[MAX_ROW_RUNS];
+    const int run_count = rows_to_present(frame, runs);
+    bool changed[SCREEN_HEIGHT] = {};
     for (int b = 0; b < BANK_COUNT; ++b) {
         const uint32_t p = static_cast<uint32_t>(b) << display_state.bank_shift;
         const int w = display_state.write_window;
@@ -62,9 +74,31 @@ void present_frame(const uint8_t* frame) {
             video.set_window(static_cast<uint8_t>(w), static_cast<uint16_t>(p));
         }
         const int size = b == BANK_COUNT - 1 ? LAST_BANK_SIZE : platform::WINDOW_APERTURE_SIZE;
-        std::memcpy(video.window_aperture(static_cast<uint8_t>(w)),
-                    frame + b * platform::WINDOW_APERTURE_SIZE, size);
+        const int bank_start = b * platform::WINDOW_APERTURE_SIZE, bank_end = bank_start + size;
+        uint8_t* window = video.window_aperture(static_cast<uint8_t>(w));
+        for (int r = 0; r < run_count; ++r) {
+            const int first = std::max(runs[r].first, bank_start / SCREEN_WIDTH);
+            const int last = std::min(runs[r].first + runs[r].count, (bank_end - 1) / SCREEN_WIDTH + 1);
+            for (int y = first; y < last; ++y) {
+                // The part of row y in this bank.
+                const int start = std::max(bank_start, y * SCREEN_WIDTH);
+                const int length = std::min(bank_end, (y + 1) * SCREEN_WIDTH) - start;
+                uint8_t* into = window + (start - bank_start);
+                if (std::memcmp(into, frame + start, length) == 0) continue;
+                std::memcpy(into, frame + start, length);
+                changed[y] = true;
+            }
+        }
+        if (frame_check.on) check_frame(window, frame + bank_start, size, "present_frame: a bank");
     }
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        if (!changed[y]) continue;
+        int end = y + 1;
+        while (end < SCREEN_HEIGHT && changed[end]) ++end;
+        video.rows_written(static_cast<uint16_t>(y), static_cast<uint16_t>(end - y));
+        y = end;
+    }
+    frame_presented(frame);
     video.frame_complete();
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gfx/draw.h"
+#include "gfx/frame_changes.h"
 
 namespace gfx {
 
@@ -57,6 +58,7 @@ void draw_glyph(int16_t x, int16_t y, const uint8_t* bitmap, int width, uint8_t 
                 if (bits & (0x80 >> bit)) line[b * 8 + bit] = colour;
         }
     }
+    note_rows_drawn(buffer, y, y + 15);
 }
 
 SyllableGlyphs syllable_glyphs(uint8_t b1, uint8_t b2) {

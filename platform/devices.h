@@ -60,6 +60,13 @@ struct VideoDevice {
     virtual void set_window(uint8_t window, uint16_t position) = 0;
     // The 64 KB aperture through which window w shows video memory.
     virtual uint8_t* window_aperture(uint8_t window) = 0;
+    // The rows of the screen (row r: the 640 bytes of video memory from
+    // r * 640) that the system changed since the last frame_complete, one
+    // call per run of rows, before frame_complete. Rows not named hold what
+    // they held at the last frame_complete, so a binding looks only at these
+    // for what to show anew, and one that records the frames it shows takes
+    // only these anew from video memory.
+    virtual void rows_written(uint16_t first_row, uint16_t row_count) = 0;
     // The frame in video memory is complete: show it. The SDL binding pushes
     // it to the OS window here, at most once per display refresh.
     virtual void frame_complete() = 0;

@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Instructions of one editor turn (frame, contents, cursor and present into
-# video memory, without the retrace wait), counted with callgrind:
+# Instructions of one editor turn on the scripted binding, counted with
+# callgrind:
 #
-#   scripts/callgrind_turn.sh [N]      # N turns, default 1000
+#   scripts/callgrind_turn.sh [N] [idle|paint|drag]   # N turns, default 1000
+#
+#   idle   a whole turn of the main loop (frame, cursor, buttons, present,
+#          retrace wait on the binding's virtual clock), the pointer resting
+#          on the canvas (BM_EditorTurn)
+#   paint  the same with the left button held on the canvas and the Point
+#          tool, a cell painted anew every turn (BM_HeldPaintTurn)
+#   drag   one pass of a held drag: cursor and present (BM_DragPass)
 #
 # Runs the counted benchmark twice, with 100 and with 100 + N turns, and
 # divides the difference of the two totals by N, so that start-up (loading
@@ -12,6 +19,13 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$here/build}"
 n="${1:-1000}"
+which="${2:-idle}"
+case $which in
+  idle) bench=BM_EditorTurnsCounted ;;
+  paint) bench=BM_HeldPaintTurnsCounted ;;
+  drag) bench=BM_DragPassesCounted ;;
+  *) echo "unknown turn $which (idle, paint or drag)" >&2; exit 1 ;;
+esac
 command -v valgrind >/dev/null || { echo "valgrind is needed (apt-get install valgrind)" >&2; exit 1; }
 cmake --build "$build" -j8 --target tilesmith_bench >/dev/null
 
@@ -20,11 +34,11 @@ trap 'rm -rf "$out"' EXIT
 
 total() {  # instructions of a whole run with $1 turns
   (cd "$build" && TILESMITH_TURNS="$1" valgrind --tool=callgrind --callgrind-out-file="$out/$1.out" \
-     ./tilesmith_bench --benchmark_filter='^BM_EditorTurnsCounted' >/dev/null 2>"$out/$1.log")
+     ./tilesmith_bench --benchmark_filter="^$bench/" >/dev/null 2>"$out/$1.log")
   sed -n 's/^summary: *//p' "$out/$1.out"
 }
 
 base=$(total 100)
 more=$(total $((100 + n)))
 per_turn=$(( (more - base) / n ))
-echo "instructions per editor turn: $per_turn ($n turns: $((more - base)); runs of 100 and $((100 + n)) turns: $base, $more)"
+echo "instructions per $which turn: $per_turn ($n turns: $((more - base)); runs of 100 and $((100 + n)) turns: $base, $more)"

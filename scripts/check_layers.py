@@ -20,7 +20,8 @@ The layers, highest first (docs/ARCHITECTURE.md draws them):
 A folder may always include from itself. fuzz/, tools/, bench/ and tests/
 may include anything. Only the programs' entry points (app/main.cpp, and
 platform/web/main.cpp for the page) join the system to a binding, and
-only the SDL binding includes SDL's headers.
+only the SDL binding includes SDL's headers (and the floor program,
+bench/floor_presenter.cpp, a bare SDL program apart from the editor).
 
 Exit status 0 when every include is allowed, 1 when one is not.
 """
@@ -45,6 +46,8 @@ UNCHECKED = {"fuzz", "tools", "bench", "tests"}
 # The one file that picks the binding the program runs on.
 ENTRY_POINTS = {"app/main.cpp": {"platform/sdl"}, "platform/web/main.cpp": {"app"}}
 SDL_HEADER = re.compile(r'^\s*#\s*include\s*<SDL')
+# Programs of their own that use SDL directly, outside the editor.
+SDL_PROGRAMS = {"bench/floor_presenter.cpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SKIPPED_DIRS = {".git", "node_modules"}
 # Where the build looks for included files, after the including file's own
@@ -93,7 +96,8 @@ def check(root):
             lines = f.readlines()
         for number, line in enumerate(lines, 1):
             where = f"{path}:{number}"
-            if SDL_HEADER.match(line) and source not in ("platform/sdl", "tests"):
+            if (SDL_HEADER.match(line) and source not in ("platform/sdl", "tests")
+                    and path not in SDL_PROGRAMS):
                 faults.append(f"{where}: SDL header outside platform/sdl: {line.strip()}")
             m = INCLUDE.match(line)
             if not m:

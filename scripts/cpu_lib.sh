@@ -6,7 +6,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/window_lib.sh"
 hz=$(getconf CLK_TCK)
 
 screen_for_scale() {
-  case $1 in 1) echo 1024x768x24 ;; 2) echo 1600x1200x24 ;; *) fail "no screen for scale $1" ;; esac
+  case $1 in
+    1) echo 1024x768x24 ;;
+    2) echo 1600x1200x24 ;;
+    3) echo 2048x1536x24 ;;
+    *) fail "no screen for scale $1" ;;
+  esac
 }
 
 median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
@@ -17,14 +22,27 @@ percent() {
   echo "$((tenths / 10)).$((tenths % 10))"
 }
 
+# Voluntary context switches of process $1 so far, all its threads: each is
+# a wait in the kernel (a sleep, a blocking read) that ended in a wakeup.
+voluntary_switches() {
+  local total=0 n f
+  for f in /proc/"$1"/task/*/status; do
+    n=$(sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "$f" 2>/dev/null) || n=0
+    total=$((total + ${n:-0}))
+  done
+  echo "$total"
+}
+
 # sample_cpu SECONDS: sets PROGRAM_TICKS and SERVER_TICKS, the utime + stime
-# of the editor and of Xvfb over that many seconds.
+# of the editor and of Xvfb over that many seconds, and PROGRAM_SWITCHES,
+# the editor's voluntary context switches over them.
 sample_cpu() {
-  local p0 x0
-  p0=$(cpu_ticks "$EDITOR_PID") x0=$(cpu_ticks "$XVFB_PID")
+  local p0 x0 s0
+  p0=$(cpu_ticks "$EDITOR_PID") x0=$(cpu_ticks "$XVFB_PID") s0=$(voluntary_switches "$EDITOR_PID")
   sleep "$1"
   PROGRAM_TICKS=$(($(cpu_ticks "$EDITOR_PID") - p0))
   SERVER_TICKS=$(($(cpu_ticks "$XVFB_PID") - x0))
+  PROGRAM_SWITCHES=$(($(voluntary_switches "$EDITOR_PID") - s0))
 }
 
 # Ends the program and its X server before the next run.

@@ -2,8 +2,9 @@
 # CPU used by the editor (build/tilesmith) in its window under Xvfb, in per
 # cent of one core, in one of its standing states, with the pointer still:
 # utime + stime from /proc/PID/stat over a window of N seconds, for the
-# program and for the X server, at scale 1 (screen 1024x768) and scale 2
-# (1600x1200). Scenarios:
+# program and for the X server, and the program's voluntary context switches
+# (its wakeups) per second, at scale 1 (screen 1024x768), 2 (1600x1200) and
+# 3 (2048x1536). Scenarios:
 #   idle      the editor screen, the pointer resting on the canvas
 #   menu      the command menu open (the pointer resting on the menu box)
 #   drag      a held drag: the line tool chosen, the left button held on the
@@ -12,20 +13,37 @@
 #             mode button
 #   prompt    an open typing field: the save prompt, after a left press on
 #             "저장하기" in the menu
+#   confirm   the yes/no box: "다음타일" on the last tile asks whether to
+#             make one
+#   browser   the tile browser ("미리보기")
+#   help      the help screen waiting for a button, its lines all shown
+#   credits   the credits screen, the same
+#   pick      the picture pick: "Pcx 파일" on a picture made for the run
+#   pause     the binding's pause alone: tests/e2e/sdl_probe pausing 650 ms
+#             at a time, as between the lines of the help screen
+#   floor     the floor program (bench/floor_presenter.cpp): a bare 60 Hz
+#             presenter of the idle screen's one changing band
+#   timer     the floor program's timed sleep alone, 60 times a second, its
+#             window left as it opened: what the wakeups cost by themselves
 #
 #   scripts/measure_cpu.sh [scenarios, default all] [runs, default 3] [seconds, default 10]
-#   SHOTS=DIR scripts/measure_cpu.sh ...   # also keeps a screenshot of each
-#                                          # scenario and scale in DIR
+#   SCALES="1 2" scripts/measure_cpu.sh ...   # only these scales
+#   PROGRAM=path scripts/measure_cpu.sh ...   # another build of the editor
+#                                             # (its supplied files beside it)
+#   PROBE=path scripts/measure_cpu.sh pause   # another build of sdl_probe
+#   SHOTS=DIR scripts/measure_cpu.sh ...      # also keeps a screenshot of each
+#                                             # scenario and scale in DIR
 # Prints every run (with the load average of the machine at its end) and
 # the median per scenario and scale. Needs a built build/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-scenarios=${1:-idle menu drag release prompt}
+scenarios=${1:-idle menu drag release prompt confirm browser help credits pick pause floor timer}
 runs=${2:-3}
 seconds=${3:-10}
+scales=${SCALES:-1 2 3}
 source "$here/scripts/cpu_lib.sh"
-program="$here/build/tilesmith"
-[ -x "$program" ] || fail "build/tilesmith is not built"
+program="${PROGRAM:-$here/build/tilesmith}"
+[ -x "$program" ] || fail "$program is not built"
 work=$(mktemp -d)  # the editor's current directory: nothing is saved here
 trap 'rm -rf "$work"; cleanup_e2e' EXIT
 cd "$work"
@@ -33,6 +51,23 @@ cd "$work"
 # point_at X Y: the X pointer on pixel (X, Y) of the editor's 640 x 480 image.
 point_at() {
   xdotool mousemove $((WIN_X + $1 * scale + scale / 2)) $((WIN_Y + $2 * scale + scale / 2))
+}
+click() { xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; }
+# menu_command X Y: opens the menu, then a left click on the button at (X, Y).
+menu_command() {
+  point_at 560 300; sleep 0.3
+  point_at "$1" "$2"; sleep 0.3
+  click
+}
+
+# The program of a scenario.
+start_program() {
+  case $1 in
+    floor) WINDOW_NAME='^tilesmith floor$' launch "$here/build/bench/floor_presenter" ;;
+    timer) WINDOW_NAME='^tilesmith floor$' launch "$here/build/bench/floor_presenter" sleep ;;
+    pause) launch "${PROBE:-$here/build/e2e/sdl_probe}" pause ;;
+    *) launch "$program" ;;
+  esac
 }
 
 # Brings the editor into the scenario's state; the pointer stays still after.
@@ -42,14 +77,20 @@ enter() {
     menu) point_at 560 300 ;;
     drag)
       point_at 520 236; sleep 0.2   # the mode button: 점 -> 선
-      xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; sleep 0.2
+      click; sleep 0.2
       point_at 200 200; sleep 0.2
       xdotool mousedown 1 ;;
     release) point_at 520 236; sleep 0.2; xdotool mousedown 1 ;;
-    prompt)
-      point_at 560 300; sleep 0.3   # the menu opens
-      point_at 504 300; sleep 0.3   # on 저장하기
-      xdotool mousedown 1; sleep 0.1; xdotool mouseup 1 ;;
+    prompt) menu_command 504 300 ;;     # 저장하기
+    confirm) menu_command 504 325 ;;    # 다음타일
+    browser) menu_command 594 421 ;;    # 미리보기
+    help) menu_command 504 253; sleep 2.5 ;;     # 도움말: three pauses of 650 ms
+    credits) menu_command 504 277; sleep 1.2 ;;  # 제작팀: one pause
+    pick)
+      menu_command 504 465; sleep 0.3   # Pcx 파일
+      xdotool type --delay 40 pic.pcx; xdotool key Return; sleep 0.3
+      point_at 300 200 ;;
+    pause | floor | timer) point_at 320 240 ;;
     *) fail "unknown scenario $1" ;;
   esac
 }
@@ -61,13 +102,14 @@ leave() {
   esac
 }
 
+"$here/build/e2e/import_pictures" make "$here/build/STAND.PAL" "$work" >/dev/null
 for scenario in $scenarios; do
-  for scale in 1 2; do
+  for scale in $scales; do
     screen=$(screen_for_scale "$scale")
-    ours=() server=()
+    ours=() server=() switches=()
     for ((r = 1; r <= runs; r++)); do
       start_xvfb "$screen"
-      launch "$program"
+      start_program "$scenario"
       [ "$WIN_W" -eq $((640 * scale)) ] || fail "window is $WIN_W wide, expected scale $scale"
       sleep 0.5
       enter "$scenario"
@@ -80,9 +122,9 @@ for scenario in $scenarios; do
       fi
       leave "$scenario"
       end_session
-      ours+=("$PROGRAM_TICKS") server+=("$SERVER_TICKS")
-      echo "$scenario scale $scale run $r: program $(percent "$PROGRAM_TICKS" "$seconds") %, Xvfb $(percent "$SERVER_TICKS" "$seconds") %, load average $load"
+      ours+=("$PROGRAM_TICKS") server+=("$SERVER_TICKS") switches+=("$PROGRAM_SWITCHES")
+      echo "$scenario scale $scale run $r: program $(percent "$PROGRAM_TICKS" "$seconds") %, Xvfb $(percent "$SERVER_TICKS" "$seconds") %, $((PROGRAM_SWITCHES / seconds)) wakeups/s, load average $load"
     done
-    echo "$scenario scale $scale: median of $runs runs of $seconds s: program $(percent "$(median "${ours[@]}")" "$seconds") %, Xvfb $(percent "$(median "${server[@]}")" "$seconds") % of one core"
+    echo "$scenario scale $scale: median of $runs runs of $seconds s: program $(percent "$(median "${ours[@]}")" "$seconds") %, Xvfb $(percent "$(median "${server[@]}")" "$seconds") % of one core, $(($(median "${switches[@]}") / seconds)) wakeups/s"
   done
 done

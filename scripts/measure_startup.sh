@@ -23,12 +23,13 @@
 #          bound.
 #
 #   scripts/measure_startup.sh [runs, default 3]
+#   PROGRAM=path scripts/measure_startup.sh   # another build (its supplied files beside it)
 # Prints every run and the medians per scale. Needs a built build/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 runs=${1:-3}
 source "$here/tests/e2e/window_lib.sh"
-program="$here/build/tilesmith"
+program="${PROGRAM:-$here/build/tilesmith}"
 golden="$here/tests/golden/editor_first_screen.png"
 [ -x "$program" ] || fail "build/tilesmith is not built"
 work=$(mktemp -d)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/draw.h"
 #include "app/dialogs.h"
 #include "gfx/text.h"
 #include "input/fields.h"
@@ -31,7 +32,7 @@ struct FieldTest : ::testing::Test {
         std::memcpy(saved_font, gfx::latin_font, sizeof saved_font);
         for (int c = 0; c < 256; ++c)
             for (int row = 0; row < 16; ++row) gfx::latin_font[c * 16 + row] = row < 15 ? 0xFF : 0;
-        std::memset(state::FrameBuffer, BACKGROUND, 640 * 480);
+        gfx::clear_frame(BACKGROUND, state::FrameBuffer);
         io.on_frame = [this](Scripted& s) { frames.push_back(s.shown_frame); };
     }
     void TearDown() override { std::memcpy(gfx::latin_font, saved_font, sizeof saved_font); }

@@ -63,7 +63,7 @@ constexpr int16_t X = 200, Y = 300;  // where the pointer is moved by the script
 // Runs one screen over what the menu left and tells whether it returned
 // (false: still waiting when the script ran out).
 bool show(const TextScreen& screen) {
-    std::memset(state::FrameBuffer, 7, gfx::SCREEN_SIZE);  // the screen the menu left
+    gfx::clear_frame(7, state::FrameBuffer);  // the screen the menu left
     try {
         screen.show();
         return true;

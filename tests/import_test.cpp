@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/draw.h"
 #include "app/import.h"
 #include "colour/palette.h"
 #include "input/mouse.h"
@@ -218,7 +219,7 @@ TEST_F(ImportTest, RightClickCancelsAndShowsThePaletteAgain) {
     const auto shows_palette = dac_protocol(state::Palette);
     for (const char* typed : {"PIC.BMP\r", "PIC.PCX\r"}) {
         SCOPED_TRACE(typed);
-        std::memset(state::FrameBuffer, 0, SIZE);  // the prompt is drawn over an empty screen
+        gfx::clear_frame(0, state::FrameBuffer);  // the prompt is drawn over an empty screen
         const size_t start = io.dac_writes.size();
         size_t writes_at_first_picture_frame = 0;
         io.on_frame = [&](Scripted& d) {

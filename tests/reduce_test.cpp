@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/draw.h"
 #include "app/colour_commands.h"
 #include "colour/allocate.h"
 #include "colour/palette.h"
@@ -115,7 +116,7 @@ TEST_F(ReduceTest, TheBoxAsksForTheThresholdAndTheBankFollowsIt) {
         for (int n = 0; n < 7; ++n) entries.push_back({2 + n, {50, 50, static_cast<uint8_t>(50 + DISTANCE[n])}});
         set_tile_colours(entries);
         for (int i = 0; i < state::TILE_SIZE; ++i) state::TileBank[0][i] = static_cast<uint8_t>(2 + i % 7);
-        std::memset(state::FrameBuffer, 77, 640 * 480);
+        gfx::clear_frame(77, state::FrameBuffer);
         const int shown = io.frames_shown;
         io.keys(c.keys);
 

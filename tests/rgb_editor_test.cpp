@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/draw.h"
 #include "app/rgb_editor.h"
 #include "colour/palette.h"
 #include "gfx/johab.h"
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RgbEditCaseTest, ::testing::ValuesIn(EDIT_CASES)
 TEST_F(RgbEditorTest, EntryZeroIsRefusedWithoutDrawing) {
     state::left_colour = 0;
     state::right_colour = 0;
-    std::memset(state::FrameBuffer, 77, 640 * 480);
+    gfx::clear_frame(77, state::FrameBuffer);
     const std::vector<uint8_t> frame(state::FrameBuffer, state::FrameBuffer + 640 * 480);
     const Rgb entry0 = Palette[0];
     const int shown = io.frames_shown;
@@ -91,7 +92,7 @@ TEST_F(RgbEditorTest, BoxShowsTheCurrentValuesCentredAndTheTitlesInTheEntrysColo
     const harness::PatternFonts fonts;
     state::left_colour = 42;
     Palette[42] = {255, 128, 0};
-    std::memset(state::FrameBuffer, 77, 640 * 480);
+    gfx::clear_frame(77, state::FrameBuffer);
     bool captured = false;
     std::vector<uint8_t> box;
     io.keys("\r\r\r");

@@ -26,6 +26,7 @@ add_window_test(window_close sdl_close.sh)
 add_window_test(window_no_display sdl_no_display.sh)
 add_window_test(window_keys sdl_keys.sh)
 add_window_test(window_buttons sdl_buttons.sh)
+add_window_test(window_taps sdl_taps.sh)
 add_window_test(window_frames_scale_1 sdl_frames.sh 1)
 add_window_test(window_frames_scale_2 sdl_frames.sh 2)
 

@@ -1,7 +1,9 @@
 // The whole program under a seeded random stream of pointer moves, button
-// presses and releases, keys, and undo and redo keys, with the editor's invariants checked at the
-// end of every turn of the main loop. TILESMITH_SOAK_TURNS sets the length
-// (scripts/soak.sh runs a million turns); TILESMITH_SOAK_SEED the seed.
+// presses and releases, keys, and undo and redo keys, with the editor's
+// invariants checked at the end of every turn of the main loop, and every
+// frame that was redrawn only in part compared with its full composition (the
+// frame check, on in every test of this binary). TILESMITH_SOAK_TURNS sets the
+// length (scripts/soak.sh runs a million turns); TILESMITH_SOAK_SEED the seed.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "colour/palette.h"
+#include "gfx/frame_changes.h"
 #include "platform/scripted/scripted.h"
 #include "state/state.h"
 #include "support/harness.h"
@@ -136,6 +139,9 @@ TEST(Soak, RandomUseKeepsTheInvariants) {
     Scripted io;
     Soak soak(seed, turns);
     soak.attach(io);
+    ASSERT_TRUE(gfx::frame_check.on);
+    const long comparisons = gfx::frame_check.comparisons;
+    const long mismatches = gfx::frame_check.mismatches;
     // The stream also reaches the quit button: the program then starts again.
     do {
         harness::run_program(io);
@@ -144,7 +150,12 @@ TEST(Soak, RandomUseKeepsTheInvariants) {
 
     EXPECT_FALSE(soak.failed());
     EXPECT_GT(soak.turns(), turns / 2) << "the random stream was stuck in a screen for long";
-    std::printf("soak: %ld turns, %ld frames, seed %u\n", soak.turns(), soak.frames(), seed);
+    const long checked = gfx::frame_check.comparisons - comparisons;
+    EXPECT_GT(checked, soak.frames()) << "the frames redrawn in part were not all checked";
+    EXPECT_EQ(gfx::frame_check.mismatches, mismatches);
+    EXPECT_EQ(io.frames_with_rows_unnamed, 0);
+    std::printf("soak: %ld turns, %ld frames, %ld comparisons with a full composition or copy, seed %u\n",
+                soak.turns(), soak.frames(), checked, seed);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@ endif()
 
 # The generator composes syllables with the system's own text code, so that
 # the glyphs are derived under exactly the rules that will draw them.
-add_executable(make_fonts make_fonts.cpp ${CMAKE_SOURCE_DIR}/gfx/text.cpp)
+add_executable(make_fonts make_fonts.cpp ${CMAKE_SOURCE_DIR}/gfx/text.cpp
+               ${CMAKE_SOURCE_DIR}/gfx/frame_changes.cpp)
 target_include_directories(make_fonts PRIVATE ${CMAKE_SOURCE_DIR})
 
 set(HFONT_FNT ${CMAKE_BINARY_DIR}/HFONT.FNT)

@@ -123,7 +123,11 @@ bool Scripted::mode_info(uint16_t m, uint8_t* info) {
 
 uint16_t Scripted::set_mode(uint16_t m) {
     calls.push_back("video.set_mode " + std::to_string(m));
-    if ((set_mode_result >> 8) != 0x01) in_text_mode = false;  // AH = 01h: failed
+    if ((set_mode_result >> 8) != 0x01) {  // AH = 01h: failed
+        in_text_mode = false;
+        // A mode set leaves both windows at the start of video memory.
+        window_position_[0] = window_position_[1] = 0;
+    }
     return set_mode_result;
 }
 
@@ -138,9 +142,27 @@ uint8_t* Scripted::window_aperture(uint8_t window) {
     return video_memory.data() + offset;
 }
 
+void Scripted::rows_written(uint16_t first_row, uint16_t row_count) {
+    rows_named_.emplace_back(first_row, row_count);
+}
+
 void Scripted::frame_complete() {
     ++frames_shown;
-    std::memcpy(shown_frame.data(), video_memory.data(), shown_frame.size());
+    constexpr size_t ROW = 640;
+    const size_t rows = shown_frame.size() / ROW;
+    for (auto [first, count] : rows_named_) {
+        const size_t end = std::min<size_t>(rows, size_t{first} + count);
+        if (first < end)
+            std::memcpy(shown_frame.data() + first * ROW, video_memory.data() + first * ROW,
+                        (end - first) * ROW);
+    }
+    rows_shown = std::move(rows_named_);
+    rows_named_.clear();
+    if (check_rows_named &&
+        std::memcmp(shown_frame.data(), video_memory.data(), shown_frame.size()) != 0) {
+        ++frames_with_rows_unnamed;
+        if (report_rows_unnamed) report_rows_unnamed(frames_shown);
+    }
     for (size_t i = 0; i < frame_actions_.size();) {
         if (frame_actions_[i].first == frames_shown) {
             auto action = std::move(frame_actions_[i].second);

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/devices.h"
@@ -91,7 +92,19 @@ public:
     std::vector<uint8_t> video_memory;
     uint8_t dac_table[256][3] = {};  // 6-bit values as programmed
     int frames_shown = 0;
-    std::vector<uint8_t> shown_frame;  // the screen of the last frame shown (640 x 480)
+    // The screen as shown: at every frame_complete the rows named by
+    // rows_written since the last one are taken anew from video memory, as
+    // a binding that shows what it is told would show them.
+    std::vector<uint8_t> shown_frame;
+    // The runs of rows (first, count) named for the last frame shown.
+    std::vector<std::pair<uint16_t, uint16_t>> rows_shown;
+    // When set (the default), every frame_complete also compares the whole
+    // screen in video memory with shown_frame, and counts the frames in
+    // which a row that was not named had changed, telling each to
+    // report_rows_unnamed when that is set.
+    bool check_rows_named = true;
+    int frames_with_rows_unnamed = 0;
+    static inline void (*report_rows_unnamed)(int frame) = nullptr;
     std::string console_output;
     int key_flushes = 0;
     bool in_text_mode = true;
@@ -112,6 +125,7 @@ public:
     uint16_t set_mode(uint16_t mode) override;
     void set_window(uint8_t window, uint16_t position) override;
     uint8_t* window_aperture(uint8_t window) override;
+    void rows_written(uint16_t first_row, uint16_t row_count) override;
     void frame_complete() override;
     void text_mode() override;
     void write_index(uint8_t index) override;
@@ -136,6 +150,7 @@ public:
 private:
     void tick();
     void clamp_pointer();
+    std::vector<std::pair<uint16_t, uint16_t>> rows_named_;
     std::deque<Step> steps_;
     std::deque<int> keys_;
     std::deque<int> typed_;

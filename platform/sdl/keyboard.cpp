@@ -3,7 +3,6 @@
 // text mode the terminal's keys. The shortcut keys wait in a buffer of their
 // own. Text goes to stdout.
 #include <cstdio>
-#include <deque>
 
 #include "platform/sdl/keys.h"
 #include "platform/sdl/shared.h"
@@ -12,37 +11,24 @@ namespace platform::sdl {
 
 namespace {
 
-// The BIOS keyboard buffer holds 15 keystrokes; further ones are dropped.
-constexpr size_t KEY_BUFFER_SIZE = 15;
+// The key table marks extended keys as the buffer reads them.
+static_assert(EXTENDED_KEY == KeyBuffer::EXTENDED);
 
-std::deque<int> keys;
-int pending_scan = -1;
+KeyBuffer keys;
 std::deque<int> shortcuts;
-
-void buffer_key(int k) {
-    if (keys.size() < KEY_BUFFER_SIZE) keys.push_back(k);
-}
 
 class Console final : public ConsoleDevice {
 public:
     int read_key() override {
-        if (pending_scan >= 0) {
-            const int k = pending_scan;
-            pending_scan = -1;
+        int k;
+        if (keys.pending_scan >= 0) {
+            keys.take(k);
             return k;
         }
         if (!window.shown) return read_terminal_key();
         for (;;) {
             pump();
-            if (!keys.empty()) {
-                const int k = keys.front();
-                keys.pop_front();
-                if (k & EXTENDED_KEY) {
-                    pending_scan = k & 0xFF;
-                    return KEY_EXTENDED;
-                }
-                return k;
-            }
+            if (keys.take(k)) return k;
             wait_and_handle(-1);
         }
     }
@@ -52,7 +38,6 @@ public:
     void flush_keys() override {
         pump();
         keys.clear();
-        pending_scan = -1;
     }
 
     int read_shortcut() override {
@@ -78,11 +63,11 @@ ConsoleDevice& console_device() { return keyboard; }
 void key_pressed(const SDL_Keysym& key) {
     const int s = shortcut_code(key.sym, key.mod);
     if (s != SHORTCUT_NONE) {
-        if (shortcuts.size() < KEY_BUFFER_SIZE) shortcuts.push_back(s);
+        if (shortcuts.size() < KeyBuffer::SIZE) shortcuts.push_back(s);
         return;
     }
     const int k = key_code(key.sym, key.mod);
-    if (k >= 0) buffer_key(k);
+    if (k >= 0) keys.add(k);
 }
 
 // Only ASCII is typed into the editor's fields; the bytes of other
@@ -90,7 +75,7 @@ void key_pressed(const SDL_Keysym& key) {
 void text_typed(const char* utf8) {
     for (const char* c = utf8; *c; ++c) {
         const unsigned char b = static_cast<unsigned char>(*c);
-        if (b < 0x80) buffer_key(b);
+        if (b < 0x80) keys.add(b);
     }
 }
 

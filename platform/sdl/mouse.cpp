@@ -10,88 +10,66 @@ namespace platform::sdl {
 namespace {
 
 // A wait-for-button loop queries the mouse without showing frames; after this
-// many queries in a row each further one sleeps until an event or WAIT_POLL_MS.
+// many queries in a row it sleeps until an event comes or the next frame
+// time. The turns of the editor's loops query fewer times per frame.
 constexpr int QUERIES_BEFORE_WAIT = 8;
-constexpr int WAIT_POLL_MS = 4;
 
 constexpr int UNITS = MOUSE_UNITS_PER_PIXEL;
 
-int driver_x = 0, driver_y = 0;
-int range_x_min = 0, range_x_max = SCREEN_WIDTH * UNITS - 1;
-int range_y_min = 0, range_y_max = SCREEN_HEIGHT * UNITS - 1;
+DriverPointer pointer;
 uint16_t buttons = 0;
+uint16_t pressed = 0;  // pressed since the last pump, held or not
 bool pointer_hidden = false;
 int queries_since_frame = 0;
-
-bool clamp_pointer() {
-    const int x = std::clamp(driver_x, range_x_min, range_x_max);
-    const int y = std::clamp(driver_y, range_y_min, range_y_max);
-    const bool moved = x != driver_x || y != driver_y;
-    driver_x = x;
-    driver_y = y;
-    return moved;
-}
 
 void warp_pointer() {
     if (!window.shown) return;
     const Layout& l = window.layout;
     int w = 0, h = 0;
     SDL_GetWindowSize(window.shown, &w, &h);
-    const int wx = to_window(driver_x / UNITS, l.offset_x, l.scale);
-    const int wy = to_window(driver_y / UNITS, l.offset_y, l.scale);
+    const int wx = to_window(pointer.x / UNITS, l.offset_x, l.scale);
+    const int wy = to_window(pointer.y / UNITS, l.offset_y, l.scale);
     SDL_WarpMouseInWindow(window.shown, std::clamp(wx, 0, std::max(0, w - 1)),
                           std::clamp(wy, 0, std::max(0, h - 1)));
-}
-
-// A range that excludes the pointer pulls it in, as the driver does; the OS
-// pointer follows so that it stays under the drawn cursor.
-void range_changed() {
-    if (clamp_pointer()) warp_pointer();
 }
 
 class Driver final : public MouseDevice {
 public:
     uint16_t reset() override {
-        buttons = 0;
-        range_x_min = 0;
-        range_x_max = SCREEN_WIDTH * UNITS - 1;
-        range_y_min = 0;
-        range_y_max = SCREEN_HEIGHT * UNITS - 1;
-        driver_x = SCREEN_WIDTH / 2 * UNITS;
-        driver_y = SCREEN_HEIGHT / 2 * UNITS;
+        buttons = pressed = 0;
+        pointer.reset();
         return MOUSE_DRIVER_PRESENT;
     }
 
+    // Reads what the last pump left: the events are pumped once per frame,
+    // not at every query. A button pressed since that pump reads as held
+    // even if it was released again before it, so that a tap shorter than a
+    // frame is seen as one press.
     void query(uint16_t& held, uint16_t& cx, uint16_t& dx) override {
-        if (window.shown && queries_since_frame >= QUERIES_BEFORE_WAIT) {
-            // A wait that times out has pumped and found nothing.
-            if (wait_and_handle(WAIT_POLL_MS)) pump();
-        } else {
-            ++queries_since_frame;
-            pump();
+        if (window.shown && ++queries_since_frame > QUERIES_BEFORE_WAIT) {
+            wait_for_input_or_frame();
+            queries_since_frame = 0;
         }
-        held = buttons;
-        cx = static_cast<uint16_t>(driver_x);
-        dx = static_cast<uint16_t>(driver_y);
+        held = buttons | pressed;
+        cx = static_cast<uint16_t>(pointer.x);
+        dx = static_cast<uint16_t>(pointer.y);
     }
 
     void set_position(uint16_t cx, uint16_t dx) override {
-        driver_x = cx;
-        driver_y = dx;
-        clamp_pointer();
+        pointer.x = cx;
+        pointer.y = dx;
+        pointer.clamp();
         warp_pointer();
     }
 
     void set_horizontal_range(uint16_t min, uint16_t max) override {
-        range_x_min = min;
-        range_x_max = std::max(min, max);
-        range_changed();
+        // A range that excludes the pointer pulls it in, as the driver does;
+        // the OS pointer follows so that it stays under the drawn cursor.
+        if (pointer.set_horizontal_range(min, max)) warp_pointer();
     }
 
     void set_vertical_range(uint16_t min, uint16_t max) override {
-        range_y_min = min;
-        range_y_max = std::max(min, max);
-        range_changed();
+        if (pointer.set_vertical_range(min, max)) warp_pointer();
     }
 
     // The OS pointer moves one screen pixel per pixel already; the ratio is
@@ -107,13 +85,13 @@ MouseDevice& mouse_driver() { return driver; }
 
 void mouse_frame_shown() { queries_since_frame = 0; }
 
+void mouse_pump_started() { pressed = 0; }
+
 void pointer_moved(int window_x, int window_y) {
     const Layout& l = window.layout;
     const int x = to_screen(window_x, l.offset_x, l.scale);
     const int y = to_screen(window_y, l.offset_y, l.scale);
-    driver_x = x * UNITS;
-    driver_y = y * UNITS;
-    clamp_pointer();
+    pointer.set_pixel(x, y);
     const bool over_image = x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT;
     if (over_image != pointer_hidden) {
         pointer_hidden = over_image;
@@ -128,6 +106,7 @@ void button_changed(uint8_t sdl_button, bool down) {
     if (sdl_button == SDL_BUTTON_MIDDLE) bit = 4;
     const uint16_t before = buttons;
     buttons = down ? (buttons | bit) : (buttons & ~bit);
+    if (down) pressed |= bit;
     // Held buttons keep the pointer reported outside the window, so a drag
     // released outside it still ends.
     if (!before && buttons) SDL_CaptureMouse(SDL_TRUE);
@@ -136,7 +115,7 @@ void button_changed(uint8_t sdl_button, bool down) {
 
 void release_buttons() {
     if (buttons) SDL_CaptureMouse(SDL_FALSE);
-    buttons = 0;
+    buttons = pressed = 0;
 }
 
 void hide_os_pointer() {

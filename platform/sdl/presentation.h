@@ -1,6 +1,6 @@
 // The arithmetic of the window binding that needs no SDL: where the 640 x 480
 // image stands in a window of any size, how a window coordinate becomes a
-// screen pixel, how the DAC's 6-bit values become 8-bit ones, which rows of a
+// screen pixel, how the DAC's 6-bit values become 8-bit ones, which parts of a
 // frame changed, and the timing of the display refresh (the presentation slots
 // and the vertical retrace). Kept header-only so that the unit tests can use
 // it without linking the binding.
@@ -8,12 +8,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
+
+#include "platform/screen_changes.h"
 
 namespace platform::sdl {
 
-inline constexpr int SCREEN_WIDTH = 640;
-inline constexpr int SCREEN_HEIGHT = 480;
 
 // The image at an integer scale, centred in the window (letterboxed). An
 // offset is negative when the window is smaller than the image at scale 1.
@@ -50,42 +49,17 @@ inline int to_window(int screen_coordinate, int offset, int scale) {
     return offset + screen_coordinate * scale + scale / 2;
 }
 
-// The VGA DAC holds 6 bits per component; the window shows 8.
-inline uint8_t expand_dac(uint8_t value) {
-    const uint8_t v = value & 0x3F;
-    return static_cast<uint8_t>((v << 2) | (v >> 4));
-}
-
-// Calls band(first_row, row_count) for every run of consecutive rows of
-// `frame` that differ from `shown`.
-template <typename Band>
-void for_each_changed_band(const uint8_t* frame, const uint8_t* shown, int width, int height,
-                           Band band) {
-    int first = -1;
-    for (int y = 0; y < height; ++y) {
-        const bool changed = std::memcmp(frame + y * width, shown + y * width, width) != 0;
-        if (changed && first < 0) first = y;
-        if (!changed && first >= 0) {
-            band(first, y - first);
-            first = -1;
-        }
-    }
-    if (first >= 0) band(first, height - first);
-}
-
 // The display refresh as a grid of slots on a monotonic clock (nanoseconds):
-// slot k starts at epoch + k * period, and its first part is the vertical
-// retrace. At most one frame is shown per slot.
+// slot k starts at epoch + k * period. At most one frame is shown per slot,
+// and the start of each slot is the start of a vertical retrace.
 struct RefreshTiming {
     int64_t epoch = 0;
     int64_t period = 1'000'000'000 / 60;
-    int64_t retrace = period * 45 / 525;  // the blanking lines of 640 x 480 at 60 Hz
 
     static RefreshTiming at(int hz, int64_t epoch_ns) {
         RefreshTiming t;
         t.epoch = epoch_ns;
         t.period = 1'000'000'000 / (hz > 0 ? hz : 60);
-        t.retrace = t.period * 45 / 525;
         return t;
     }
     int64_t phase(int64_t now) const {
@@ -93,17 +67,14 @@ struct RefreshTiming {
         return p < 0 ? p + period : p;
     }
     int64_t slot(int64_t now) const { return (now - epoch - phase(now)) / period; }
-    bool in_retrace(int64_t now) const { return phase(now) < retrace; }
-    // The next moment at which the retrace starts or ends.
-    int64_t next_transition(int64_t now) const {
-        const int64_t p = phase(now);
-        return now - p + (p < retrace ? retrace : period);
-    }
+    int64_t slot_start(int64_t k) const { return epoch + k * period; }
+    // The next frame time: the start of the slot after the one `now` is in.
+    int64_t next_frame_time(int64_t now) const { return slot_start(slot(now) + 1); }
     // When a frame may be shown: now, if the last frame shown lies in an
     // earlier slot, else at the start of the following slot.
     int64_t show_time(int64_t now, int64_t last_slot) const {
         if (slot(now) > last_slot) return now;
-        return epoch + (last_slot + 1) * period;
+        return slot_start(last_slot + 1);
     }
 };
 

@@ -7,46 +7,59 @@
 // The editor composes every screen in its own 640 x 480 FrameBuffer of 8-bit
 // colour indices and copies it, 64 KB bank by 64 KB bank, through the window
 // aperture into `screen.memory` here (video.cpp), exactly as it would into
-// the VESA window at 0xA0000 (window position * 64 KB granularity). The
-// colour table is the VGA DAC: index and data writes, three 6-bit components
-// per entry, kept in `screen.dac`. Nothing is shown while the copy runs.
-//
+// the VESA window at 0xA0000 (window position * 64 KB granularity): of each
+// bank the rows drawn since the last frame that differ from what video
+// memory holds, and it names those rows (rows_written). The colour table is
+// the VGA DAC: index and data writes, three 6-bit components per entry, kept
+// in `screen.dac`. Nothing is shown while the copy runs.
+
 // frame_complete() is the point where the picture is shown (frame_finished
 // in window.cpp):
 //
 //   1. Pacing (presenter.cpp). The display refresh (the rate of the
 //      desktop's current mode, 60 Hz when it is unknown) is a grid of slots
 //      on the monotonic clock. At most one frame reaches the window per slot:
-//      a frame completed early sleeps until the next slot starts. The nested
+//      a frame completed in a slot that has shown one sleeps until the next
+//      slot starts, and one completed later is shown at once. The nested
 //      loops of the editor (menu, drags, browser) present as fast as they
 //      run, so this is what keeps them from spinning a core. The same grid
-//      drives the vertical retrace bit of the input status register, so the
-//      main loop, which waits for the retrace after each frame, gets one slot
-//      per turn.
+//      drives the vertical retrace bit of the input status register: the
+//      main loop's wait after each frame sleeps once, to the start of the
+//      next slot. So every frame costs one wakeup.
 //
-//   2. Events are pumped (window.cpp: pointer, buttons, keys, resizes, the
-//      close request), each handed to the file that owns it.
+//   2. Events are pumped once per slot, right after its wakeup (window.cpp:
+//      pointer, buttons, keys, resizes, the close request), each handed to
+//      the file that owns it. Mouse queries read what the last pump left;
+//      a button pressed and released between two pumps reads as held until
+//      the next one, so a tap is one press of one frame. A loop that waits
+//      for a button and shows nothing sleeps in the window system until an
+//      event comes or the next frame time.
 //
 //   3. The DAC is turned into pixel values of the window surface
 //      (presenter.cpp): each 6-bit component becomes (v << 2) | (v >> 4) and
 //      is mapped with SDL_MapRGB.
 //
-//   4. Video memory is compared row by row with the frame last shown. Only
-//      the bands of rows that changed are converted: each index goes through
-//      the pixel table and is repeated `scale` times across and down
-//      (nearest-neighbour, done here), into the window surface
-//      (SDL_GetWindowSurface, no renderer), and only those bands are pushed
-//      with SDL_UpdateWindowSurfaceRects. The editor redraws its whole screen
-//      every turn, but between two turns only the pointer and the credits
-//      line change, so a turn usually pushes a few dozen rows. A changed
-//      DAC, a new window size or an exposure redraws everything, the
-//      letterbox borders in black included.
+//   4. Only the rows named since the last frame are compared with the
+//      frame last shown. Of each band of rows that changed, the columns from
+//      the first to the last that changed make one rectangle, and of it the
+//      pixels that changed are converted: each index goes through the pixel
+//      table and is repeated `scale` times across and down (nearest-
+//      neighbour, done here) into the window's picture. On a local X server
+//      that picture lives in memory shared with the server and each push of
+//      the rectangles returns at once, the server's completion event coming
+//      with a later pump (x11_image.cpp); elsewhere it is SDL's window surface
+//      (SDL_GetWindowSurface), pushed with SDL_UpdateWindowSurfaceRects.
+//      Between two turns of the idle editor only the credits line (and the
+//      pointer, when it moves) changes, so a turn pushes one rectangle of
+//      188 x 13 pixels. A changed DAC, a new window size or an exposure
+//      redraws everything, the letterbox borders in black included.
 //
-// The surface is used rather than an SDL renderer because a renderer goes
-// through OpenGL, which on machines without a GPU (and under Xvfb) is Mesa's
-// software rasteriser: about three quarters of a core for 60 frames a second.
-// SDL_HINT_FRAMEBUFFER_ACCELERATION "0" keeps SDL's own surface path off it
-// too; on X11 the surface is an MIT-SHM image.
+// A picture in memory is used rather than an SDL renderer because a renderer
+// goes through OpenGL, which on machines without a GPU (and under Xvfb) is
+// Mesa's software rasteriser: about three quarters of a core for 60 frames a
+// second. SDL_HINT_FRAMEBUFFER_ACCELERATION "0" keeps SDL's own surface path
+// off it too. SDL's surface on X11 is an MIT-SHM image as well, but SDL waits
+// for the server after every update: a second wakeup in every frame.
 //
 // Layout: the window opens at the largest integer scale at which 640 x 480
 // fits the desktop's usable area. When the user resizes it, the image keeps
@@ -79,6 +92,7 @@
 
 #include <cstdint>
 
+#include "platform/adapter.h"
 #include "platform/devices.h"
 #include "platform/sdl/presentation.h"
 
@@ -88,12 +102,11 @@ inline constexpr int VIDEO_MEMORY_SIZE = 1 << 20;
 inline constexpr int SCREEN_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT;
 
 // What the adapter and the DAC hold (video.cpp writes it) and the presenter
-// shows. All zero at the start, so that the megabyte costs nothing until the
-// window opens.
+// shows. Video memory is all zero at the start, so that the megabyte costs
+// nothing until the window opens.
 struct Screen {
     uint8_t memory[VIDEO_MEMORY_SIZE];
-    uint8_t dac[256][3];
-    bool dac_mapped;  // no DAC write since the presenter last mapped it
+    DacPorts dac;
 };
 
 // The window while the adapter is in graphics mode, and where the image
@@ -112,7 +125,9 @@ bool open_window();
 void show_window_again();  // back from text mode, cleared
 void hide_window();        // text mode
 void set_window_title(const char* title);  // now, or when the window opens
-// One pump of the window system; every event queued is handled.
+// The pump of the window system's events: every event queued is handled.
+// It runs once per frame (begin_frame, the retrace wait and the waits for
+// input call it) and in the waits for a key or the end of a pause.
 void pump();
 // Waits up to timeout_ms (-1: as long as it may) for one event and handles
 // it; false when none came. No wait lasts longer than a tenth of a second,
@@ -123,17 +138,44 @@ void frame_finished();
 
 // --- presenter.cpp: pacing and the picture ---
 void start_refresh_grid(int hz);
-void wait_for_frame_slot();
-uint8_t read_retrace_status();  // sleeps to the next change of the retrace bit
+// Before a frame is shown: waits for the next slot if this one has shown a
+// frame already, and pumps the window's events once in the slot.
+void begin_frame();
+void frame_shown();
+void frame_pumped();  // pump tells the pacing that the slot has been pumped
+uint8_t read_retrace_status();  // sleeps once a refresh, to its start
+void wait_for_input_or_frame();
 // The frame of a new window: nothing shown yet, everything drawn.
 void start_presenting();
+void rows_written(int first, int count);
 void present();
 void present_everything();
 void window_resized(int width, int height);
 void redraw_shown();
 
+// --- x11_image.cpp: the picture shared with a local X server ---
+// Where the picture for the window is drawn: pixels of the window's format,
+// row after row.
+struct Canvas {
+    uint8_t* pixels = nullptr;
+    int pitch = 0, width = 0, height = 0;
+    const SDL_PixelFormat* format = nullptr;
+};
+// The window's picture in memory shared with its X server, made anew when
+// the window's size changed; false when the window is not on an X server
+// that shares memory, and SDL's window surface serves instead.
+bool x11_canvas(SDL_Window* window, Canvas& canvas);
+// Pushes rectangles of the canvas and returns at once.
+void x11_push(const SDL_Rect* rects, int count);
+// Waits until the server has read every push, unless it has said so.
+void x11_wait_for_pushes();
+// Every window-system event SDL passes on: the server's word that a push
+// was read.
+void x11_event(const SDL_SysWMmsg* message);
+
 // --- mouse.cpp: the driver's side of mouse events ---
 void mouse_frame_shown();
+void mouse_pump_started();  // a press seen from here on counts until the next pump
 void pointer_moved(int window_x, int window_y);
 void button_changed(uint8_t sdl_button, bool down);
 void release_buttons();  // the window goes: no button stays held

@@ -1,5 +1,5 @@
 // The window: opening it (with a few tries on a busy display), hiding it for
-// text mode, and its events: one pump per call, every event handed to the
+// text mode, and its events: one pump per frame, every event handed to the
 // file that owns it, the close request handled here.
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -170,6 +170,9 @@ void handle(const SDL_Event& e) {
         case SDL_TEXTINPUT:
             text_typed(e.text.text);
             break;
+        case SDL_SYSWMEVENT:
+            x11_event(e.syswm.msg);
+            break;
         default:
             break;
     }
@@ -247,6 +250,8 @@ void hide_window() {
 void pump() {
     end_if_signalled();
     if (!window.shown) return;
+    frame_pumped();
+    mouse_pump_started();
     // One pump of the X connection, then the queue drained without pumping
     // again for every event (SDL_PollEvent would).
     SDL_PumpEvents();
@@ -274,9 +279,9 @@ void set_window_title(const char* new_title) {
 void frame_finished() {
     mouse_frame_shown();
     if (!window.shown) return;
-    wait_for_frame_slot();
-    pump();
+    begin_frame();
     present();
+    frame_shown();
 }
 
 }  // namespace platform::sdl

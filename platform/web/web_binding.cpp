@@ -11,7 +11,8 @@
 //
 //   - frame_complete() converts the changed part of video memory through the
 //     DAC into an RGBA image and draws it into the canvas (putImageData of
-//     small rectangles). At most one frame is drawn per animation frame: a
+//     small rectangles). Only the rows the system names as written
+//     (rows_written) are compared with the frame last drawn. At most one frame is drawn per animation frame: a
 //     loop that presents faster (the menu, drags, the browser) yields until
 //     the next one first, so a nested loop yields at every present.
 //   - The retrace wait of the main loop yields until the next animation
@@ -41,10 +42,11 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <vector>
 
+#include "platform/adapter.h"
 #include "platform/devices.h"
+#include "platform/screen_changes.h"
 #include "platform/storage.h"
 
 extern "C" {
@@ -70,30 +72,18 @@ namespace platform::web {
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
 constexpr int SCREEN_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT;
-constexpr int GRANULARITY = WINDOW_APERTURE_SIZE;
 constexpr int VIDEO_MEMORY_SIZE = 1 << 20;
 
 // A wait-for-button loop queries the mouse without showing frames; after
 // this many queries in a row each further one yields to the next frame.
 constexpr int QUERIES_BEFORE_YIELD = 8;
-// The BIOS keyboard buffer holds 15 keystrokes; further ones are dropped.
-constexpr size_t KEY_BUFFER_SIZE = 15;
 
 // The events web_library.js hands over, four numbers each.
 constexpr int EVENT_POINTER = 1;  // screen x, screen y, buttons held
-constexpr int EVENT_KEY = 2;      // key code; EXTENDED | scan code for an extended key
+constexpr int EVENT_KEY = 2;      // key code; KeyBuffer::EXTENDED | scan code for an extended key
 constexpr int EVENT_SHORTCUT = 3; // SHORTCUT_UNDO or SHORTCUT_REDO
-constexpr int EXTENDED = 0x100;
 constexpr int EVENT_BATCH = 64;
-
-// The VGA DAC holds 6 bits per component; the canvas shows 8.
-uint8_t expand_dac(uint8_t value) {
-    const uint8_t v = value & 0x3F;
-    return static_cast<uint8_t>((v << 2) | (v >> 4));
-}
 
 class Binding final : public VideoDevice,
                       public DacDevice,
@@ -123,34 +113,15 @@ public:
     // --- video adapter ---
 
     bool controller_info(uint8_t* info) override {
-        std::memset(info, 0, CONTROLLER_INFO_SIZE);
-        std::memcpy(info, "VESA", 4);
-        info[5] = 0x02;  // version 2.0
+        vesa_controller_info(info);
         return true;
     }
 
-    bool mode_info(uint16_t mode, uint8_t* info) override {
-        if (mode != VBE_MODE_640x480x256) return false;
-        std::memset(info, 0, MODE_INFO_SIZE);
-        auto word = [info](int at, int v) {
-            info[at] = static_cast<uint8_t>(v & 0xFF);
-            info[at + 1] = static_cast<uint8_t>(v >> 8);
-        };
-        word(0, 0x009B);  // supported, colour, graphics
-        info[2] = 0x07;   // window A: present, readable, writable; no window B
-        word(4, GRANULARITY / 1024);
-        word(6, WINDOW_APERTURE_SIZE / 1024);
-        word(8, 0xA000);
-        word(16, SCREEN_WIDTH);  // bytes per scan line
-        word(18, SCREEN_WIDTH);
-        word(20, SCREEN_HEIGHT);
-        info[25] = 8;  // bits per pixel
-        info[27] = 4;  // packed pixel
-        return true;
-    }
+    bool mode_info(uint16_t mode, uint8_t* info) override { return vesa_mode_info(mode, info); }
 
     uint16_t set_mode(uint16_t mode) override {
         if (mode != VBE_MODE_640x480x256) return VBE_STATUS_FAILED;
+        windows_.mode_set();
         if (!graphics_) {
             graphics_ = true;
             std::fill(video_memory_.begin(), video_memory_.end(), 0);
@@ -160,14 +131,17 @@ public:
         return VBE_STATUS_OK;
     }
 
-    void set_window(uint8_t window, uint16_t position) override {
-        window_position_[window & 1] = position;
-    }
+    void set_window(uint8_t window, uint16_t position) override { windows_.set(window, position); }
 
     uint8_t* window_aperture(uint8_t window) override {
-        size_t offset = static_cast<size_t>(window_position_[window & 1]) * GRANULARITY;
-        offset = std::min(offset, video_memory_.size() - WINDOW_APERTURE_SIZE);
-        return video_memory_.data() + offset;
+        return windows_.aperture(video_memory_.data(), video_memory_.size(), window);
+    }
+
+    void rows_written(uint16_t first_row, uint16_t row_count) override {
+        const int end = std::min(SCREEN_HEIGHT, first_row + row_count);
+        for (int y = first_row; y < end; ++y) written_[y] = true;
+        written_first_ = std::min<int>(written_first_, first_row);
+        written_last_ = std::max(written_last_, end - 1);
     }
 
     void frame_complete() override {
@@ -186,19 +160,8 @@ public:
 
     // --- DAC ---
 
-    void write_index(uint8_t index) override {
-        dac_index_ = index;
-        dac_component_ = 0;
-    }
-
-    void write_data(uint8_t value) override {
-        dac_[dac_index_][dac_component_] = value & 0x3F;
-        dac_written_ = true;
-        if (++dac_component_ == 3) {
-            dac_component_ = 0;
-            dac_index_ = (dac_index_ + 1) & 0xFF;
-        }
-    }
+    void write_index(uint8_t index) override { dac_.write_index(index); }
+    void write_data(uint8_t value) override { dac_.write_data(value); }
 
     // --- input status ---
 
@@ -206,12 +169,8 @@ public:
     // the first read after a set one finds it clear, and the next yields to
     // the next animation frame, where the retrace starts.
     uint8_t read() override {
-        if (retrace_seen_) {
-            retrace_seen_ = false;
-            return 0;
-        }
+        if (!retrace_.sleeps()) return 0;
         if (graphics_) next_frame();
-        retrace_seen_ = true;
         return STATUS_VERTICAL_RETRACE;
     }
 
@@ -219,39 +178,30 @@ public:
 
     uint16_t reset() override {
         buttons_ = pressed_ = 0;
-        range_x_min_ = 0;
-        range_x_max_ = SCREEN_WIDTH * MOUSE_UNITS_PER_PIXEL - 1;
-        range_y_min_ = 0;
-        range_y_max_ = SCREEN_HEIGHT * MOUSE_UNITS_PER_PIXEL - 1;
-        driver_x_ = SCREEN_WIDTH / 2 * MOUSE_UNITS_PER_PIXEL;
-        driver_y_ = SCREEN_HEIGHT / 2 * MOUSE_UNITS_PER_PIXEL;
+        pointer_.reset();
         return MOUSE_DRIVER_PRESENT;
     }
 
     void query(uint16_t& buttons, uint16_t& cx, uint16_t& dx) override {
         if (graphics_ && ++queries_since_frame_ > QUERIES_BEFORE_YIELD) next_frame();
         buttons = static_cast<uint16_t>(buttons_ | pressed_);
-        cx = static_cast<uint16_t>(driver_x_);
-        dx = static_cast<uint16_t>(driver_y_);
+        cx = static_cast<uint16_t>(pointer_.x);
+        dx = static_cast<uint16_t>(pointer_.y);
     }
 
     void set_position(uint16_t cx, uint16_t dx) override {
-        driver_x_ = cx;
-        driver_y_ = dx;
-        clamp_pointer();
+        pointer_.x = cx;
+        pointer_.y = dx;
+        pointer_.clamp();
         placed_ = true;
     }
 
     void set_horizontal_range(uint16_t min, uint16_t max) override {
-        range_x_min_ = min;
-        range_x_max_ = std::max(min, max);
-        clamp_pointer();
+        pointer_.set_horizontal_range(min, max);
     }
 
     void set_vertical_range(uint16_t min, uint16_t max) override {
-        range_y_min_ = min;
-        range_y_max_ = std::max(min, max);
-        clamp_pointer();
+        pointer_.set_vertical_range(min, max);
     }
 
     // The pointer moves one screen pixel per pixel already; the ratio is
@@ -261,20 +211,14 @@ public:
     // --- console ---
 
     int read_key() override {
-        if (pending_scan_ >= 0) {
-            const int k = pending_scan_;
-            pending_scan_ = -1;
+        int k;
+        if (keys_.pending_scan >= 0) {
+            keys_.take(k);
             return k;
         }
         // Without the canvas there is no keyboard to read.
         if (!graphics_) return KEY_END_OF_INPUT;
-        while (keys_.empty()) next_frame();
-        const int k = keys_.front();
-        keys_.pop_front();
-        if (k & EXTENDED) {
-            pending_scan_ = k & 0xFF;
-            return KEY_EXTENDED;
-        }
+        while (!keys_.take(k)) next_frame();
         return k;
     }
 
@@ -282,7 +226,6 @@ public:
     void flush_keys() override {
         pump();
         keys_.clear();
-        pending_scan_ = -1;
     }
 
     int read_shortcut() override {
@@ -350,16 +293,14 @@ private:
                     hand_y_ = e[2];
                     if (moved || !placed_) {
                         placed_ = false;
-                        driver_x_ = hand_x_ * MOUSE_UNITS_PER_PIXEL;
-                        driver_y_ = hand_y_ * MOUSE_UNITS_PER_PIXEL;
-                        clamp_pointer();
+                        pointer_.set_pixel(hand_x_, hand_y_);
                     }
                     const uint16_t held = static_cast<uint16_t>(e[3] & 7);
                     pressed = static_cast<uint16_t>(pressed | (held & ~buttons_));
                     buttons_ = held;
-                } else if (e[0] == EVENT_KEY && keys_.size() < KEY_BUFFER_SIZE) {
-                    keys_.push_back(e[1]);
-                } else if (e[0] == EVENT_SHORTCUT && shortcuts_.size() < KEY_BUFFER_SIZE) {
+                } else if (e[0] == EVENT_KEY) {
+                    keys_.add(e[1]);
+                } else if (e[0] == EVENT_SHORTCUT && shortcuts_.size() < KeyBuffer::SIZE) {
                     shortcuts_.push_back(e[1]);
                 }
             }
@@ -368,26 +309,23 @@ private:
         pressed_ = pressed;
     }
 
-    void clamp_pointer() {
-        driver_x_ = std::clamp(driver_x_, range_x_min_, range_x_max_);
-        driver_y_ = std::clamp(driver_y_, range_y_min_, range_y_max_);
-    }
-
     // --- presenter ---
 
     // The colour of each index as the canvas's RGBA bytes, little-endian.
     void map_dac(uint32_t* colours) const {
         for (int i = 0; i < 256; ++i)
-            colours[i] = 0xFF000000u | static_cast<uint32_t>(expand_dac(dac_[i][2])) << 16 |
-                         static_cast<uint32_t>(expand_dac(dac_[i][1])) << 8 | expand_dac(dac_[i][0]);
+            colours[i] = 0xFF000000u | static_cast<uint32_t>(expand_dac(dac_.table[i][2])) << 16 |
+                         static_cast<uint32_t>(expand_dac(dac_.table[i][1])) << 8 |
+                         expand_dac(dac_.table[i][0]);
     }
 
-    // Draws what changed since the frame last drawn: for each band of
-    // consecutive changed rows, the columns from the first to the last that
-    // changed in it. A changed colour table redraws everything.
+    // Draws what changed since the frame last drawn, among the rows written:
+    // for each band of consecutive changed rows, the columns from the first
+    // to the last that changed in it. A changed colour table redraws
+    // everything.
     void present() {
-        if (dac_written_) {
-            dac_written_ = false;
+        if (!dac_.seen) {
+            dac_.seen = true;
             uint32_t colours[256];
             map_dac(colours);
             if (std::memcmp(colours, colours_, sizeof colours) != 0) {
@@ -395,36 +333,18 @@ private:
                 full_redraw_ = true;
             }
         }
-        const uint8_t* frame = video_memory_.data();
         if (full_redraw_) {
             full_redraw_ = false;
             draw(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT);
-            return;
+        } else {
+            for_each_changed_rect(video_memory_.data(), shown_.data(), SCREEN_WIDTH, written_,
+                                  written_first_, written_last_, [this](const ScreenRect& r) {
+                                      draw(r.left, r.top, r.right, r.bottom + 1);
+                                  });
         }
-        int band_first = -1, left = SCREEN_WIDTH, right = -1;
-        for (int y = 0; y <= SCREEN_HEIGHT; ++y) {
-            int first = SCREEN_WIDTH, last = -1;
-            if (y < SCREEN_HEIGHT) {
-                const uint8_t* now = frame + y * SCREEN_WIDTH;
-                const uint8_t* before = shown_.data() + y * SCREEN_WIDTH;
-                if (std::memcmp(now, before, SCREEN_WIDTH) != 0) {
-                    first = 0;
-                    while (now[first] == before[first]) ++first;
-                    last = SCREEN_WIDTH - 1;
-                    while (now[last] == before[last]) --last;
-                }
-            }
-            if (last >= 0) {
-                if (band_first < 0) band_first = y;
-                left = std::min(left, first);
-                right = std::max(right, last);
-            } else if (band_first >= 0) {
-                draw(left, band_first, right, y);
-                band_first = -1;
-                left = SCREEN_WIDTH;
-                right = -1;
-            }
-        }
+        for (int y = written_first_; y <= written_last_; ++y) written_[y] = false;
+        written_first_ = SCREEN_HEIGHT;
+        written_last_ = -1;
     }
 
     // Columns left to right (both included) of rows first to end - 1.
@@ -448,29 +368,24 @@ private:
     std::vector<uint32_t> rgba_;   // the same as the canvas holds it
     uint32_t colours_[256] = {};
     bool full_redraw_ = true;
-    uint32_t window_position_[2] = {0, 0};
+    VideoWindows windows_;
     bool drawn_in_frame_ = false;
-    bool retrace_seen_ = false;
+    RetraceReads retrace_;
+    // The rows of video memory written since the last frame drawn.
+    bool written_[SCREEN_HEIGHT] = {};
+    int written_first_ = SCREEN_HEIGHT, written_last_ = -1;
 
-    // DAC.
-    uint8_t dac_[256][3] = {};
-    int dac_index_ = 0;
-    int dac_component_ = 0;
-    bool dac_written_ = true;
+    DacPorts dac_;
 
-    // Mouse driver, in driver units.
-    int driver_x_ = 0, driver_y_ = 0;
-    int range_x_min_ = 0, range_x_max_ = SCREEN_WIDTH * MOUSE_UNITS_PER_PIXEL - 1;
-    int range_y_min_ = 0, range_y_max_ = SCREEN_HEIGHT * MOUSE_UNITS_PER_PIXEL - 1;
+    // Mouse driver.
+    DriverPointer pointer_;
     int hand_x_ = -1, hand_y_ = -1;  // the screen pixel of the last pointer event
     bool placed_ = false;             // set_position since the hand last moved
     uint16_t buttons_ = 0;            // held, as the last event said
     uint16_t pressed_ = 0;            // pressed since the pump before, held or not
     int queries_since_frame_ = 0;
 
-    // Keyboard.
-    std::deque<int> keys_;
-    int pending_scan_ = -1;
+    KeyBuffer keys_;
     std::deque<int> shortcuts_;
 };
 

@@ -20,6 +20,7 @@
 
 #include "colour/palette.h"
 #include "gfx/display.h"
+#include "gfx/draw.h"
 #include "input/mouse.h"
 #include "platform/devices.h"
 #include "platform/sdl/sdl_binding.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) background[y * 640 + x] = test_frames::pixel(0, x, y);
         for (unsigned turn = 0;; ++turn) {
-            std::memcpy(frame, background, sizeof frame);
+            gfx::copy_frame(background, frame);
             std::memset(frame + 440 * 640, static_cast<int>(turn & 0xFF), 16 * 640);
             input::draw_mouse_cursor(frame);
             gfx::present_frame(frame);

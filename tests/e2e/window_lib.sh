@@ -13,13 +13,14 @@ WIN_X=0 WIN_Y=0 WIN_W=0 WIN_H=0
 
 # Runs "$@" in the background (stdout and stderr to $LAUNCH_OUT and
 # $LAUNCH_ERR when set) and waits up to 10 s for its window: titled
-# "tilesmith", or "NAME - tilesmith" once the editor names its work.
+# "tilesmith", or "NAME - tilesmith" once the editor names its work, unless
+# WINDOW_NAME gives another pattern.
 launch() {
   "$@" >"${LAUNCH_OUT:-/dev/null}" 2>"${LAUNCH_ERR:-/dev/null}" &
   EDITOR_PID=$!
   local i
   for ((i = 0; i < 200; i++)); do
-    WINDOW=$(xdotool search --onlyvisible --pid "$EDITOR_PID" --name '(^| - )tilesmith$' 2>/dev/null | head -1) || true
+    WINDOW=$(xdotool search --onlyvisible --pid "$EDITOR_PID" --name "${WINDOW_NAME:-(^| - )tilesmith\$}" 2>/dev/null | head -1) || true
     [ -n "$WINDOW" ] && break
     if ! kill -0 "$EDITOR_PID" 2>/dev/null; then
       local status=0
