@@ -80,10 +80,7 @@ void show_notice(const char* line1, const char* line2) {
     for (;;) {
         // A cursor that strays outside the box stays there, as it would when
         // the box alone is drawn again.
-        if (still.take_cursor_off(FrameBuffer, 460, 313, 639, 370))
-            gfx::check_full_redraw(FrameBuffer, draw, "notice box");
-        else
-            draw(FrameBuffer);
+        still.compose(FrameBuffer, 460, 313, 639, 370, draw, "notice box");
         input::draw_mouse_cursor(FrameBuffer);
         still.pass_drawn();
         gfx::present_frame(FrameBuffer);
@@ -100,10 +97,7 @@ bool confirm_box(const char* line1, const char* line2) {
     input::StillFrame still;
     auto draw = [line1, line2](uint8_t* f) { draw_question(line1, line2, f); };
     for (;;) {
-        if (still.take_cursor_off(frame, 460, 313, 639, 370))
-            gfx::check_full_redraw(frame, draw, "question box");
-        else
-            draw(frame);
+        still.compose(frame, 460, 313, 639, 370, draw, "question box");
         input::draw_mouse_cursor(frame);
         still.pass_drawn();
         gfx::present_frame(frame);

@@ -67,11 +67,8 @@ void import_picture(colour::PictureReader reader) {
     for (;;) {
         // The picture with the square over it: when nothing else drew since
         // the last pass, taking that pass's square off shows the picture.
-        if (still.take_cursor_off(FrameBuffer, 0, 0, PICTURE_WIDTH - 1, PICTURE_HEIGHT - 1))
-            gfx::check_full_redraw(FrameBuffer, [](uint8_t* full) { gfx::copy_frame(BackdropBuffer, full); },
-                                   "picture pick");
-        else
-            gfx::copy_frame(BackdropBuffer, FrameBuffer);
+        still.compose(FrameBuffer, 0, 0, PICTURE_WIDTH - 1, PICTURE_HEIGHT - 1,
+                      [](uint8_t* f) { gfx::copy_frame(BackdropBuffer, f); }, "picture pick");
         draw_mouse_cursor(FrameBuffer);
         still.pass_drawn();
         gfx::present_frame(FrameBuffer);

@@ -93,8 +93,6 @@ const MenuCommand* menu_command_at(int16_t x, int16_t y, uint8_t buttons) {
     return c;
 }
 
-void draw_menu_panel() { draw_menu_panel(FrameBuffer); }
-
 void draw_menu_panel(uint8_t* buffer) {
     gfx::fill_box(459, 240, 639, 479, BACKGROUND, buffer);
     gfx::draw_box(459, 240, 639, 479, WHITE, buffer);
@@ -115,11 +113,7 @@ void command_menu() {
     for (;;) {
         // The panel is the same at every pass: with the pointer standing
         // still, a pass only takes the cursor off and draws it again.
-        if (still.take_cursor_off(FrameBuffer, 459, 240, 639, 479))
-            gfx::check_full_redraw(FrameBuffer, [](uint8_t* full) { draw_menu_panel(full); },
-                                   "command menu");
-        else
-            draw_menu_panel();
+        still.compose(FrameBuffer, 459, 240, 639, 479, draw_menu_panel, "command menu");
         input::draw_mouse_cursor(FrameBuffer);
         still.pass_drawn();
         gfx::present_frame(FrameBuffer);

@@ -27,7 +27,6 @@ const MenuCommand* menu_command_at(int16_t x, int16_t y, uint8_t buttons);
 
 // The panel and its labels, over what the frame (or another 640 x 480
 // image) holds.
-void draw_menu_panel();
 void draw_menu_panel(uint8_t* buffer);
 void command_menu();
 

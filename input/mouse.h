@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "gfx/frame_changes.h"
+
 namespace input {
 
 struct MouseState {
@@ -54,6 +56,16 @@ struct StillFrame {
     bool take_cursor_off(uint8_t* frame, int x1, int y1, int x2, int y2);
     // The pass has drawn all it draws before it presents.
     void pass_drawn();
+    // The pass's picture in the box: the last pass's cursor taken off when
+    // that leaves the box as composing it would (the frame check composes it
+    // in full beside and compares), else draw(frame) composes it.
+    template <typename Draw>
+    void compose(uint8_t* frame, int x1, int y1, int x2, int y2, Draw draw, const char* where) {
+        if (take_cursor_off(frame, x1, y1, x2, y2))
+            gfx::check_full_redraw(frame, draw, where);
+        else
+            draw(frame);
+    }
 };
 
 // The two waits: only the buttons are read, nothing is drawn or polled.

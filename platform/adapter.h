@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <deque>
 
+#include "platform/devices.h"
+
 namespace platform {
 
 // VBE function 4F00h: "VESA", version 2.0.
@@ -82,6 +84,23 @@ struct KeyBuffer {
     void clear() {
         keys.clear();
         pending_scan = -1;
+    }
+};
+
+// The editor screen's shortcut keys (undo, redo), kept apart from the key
+// buffer so that no field ever reads them; as many as the key buffer holds.
+struct ShortcutQueue {
+    std::deque<int> codes;
+
+    void add(int code) {
+        if (codes.size() < KeyBuffer::SIZE) codes.push_back(code);
+    }
+    // The oldest one, or SHORTCUT_NONE.
+    int take() {
+        if (codes.empty()) return SHORTCUT_NONE;
+        const int code = codes.front();
+        codes.pop_front();
+        return code;
     }
 };
 

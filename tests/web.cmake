@@ -18,7 +18,7 @@ set_tests_properties(web_site PROPERTIES FIXTURES_SETUP web_site LABELS web TIME
 file(GLOB WEB_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/*.test.mjs)
 foreach(script ${WEB_TESTS})
   get_filename_component(name ${script} NAME_WE)
-  add_test(NAME web_${name} COMMAND node --test --test-reporter=spec ${script}
+  add_test(NAME web_${name} COMMAND node --test --test-reporter=tap ${script}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/web)
   set_tests_properties(web_${name} PROPERTIES LABELS web TIMEOUT 300 FIXTURES_REQUIRED web_site
     ENVIRONMENT "TILESMITH_BUILD_DIR=${CMAKE_BINARY_DIR}")

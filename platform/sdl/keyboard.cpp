@@ -15,7 +15,7 @@ namespace {
 static_assert(EXTENDED_KEY == KeyBuffer::EXTENDED);
 
 KeyBuffer keys;
-std::deque<int> shortcuts;
+ShortcutQueue shortcuts;
 
 class Console final : public ConsoleDevice {
 public:
@@ -40,12 +40,7 @@ public:
         keys.clear();
     }
 
-    int read_shortcut() override {
-        if (shortcuts.empty()) return SHORTCUT_NONE;
-        const int s = shortcuts.front();
-        shortcuts.pop_front();
-        return s;
-    }
+    int read_shortcut() override { return shortcuts.take(); }
 
     void write_text(const char* text) override {
         std::fputs(text, stdout);
@@ -63,7 +58,7 @@ ConsoleDevice& console_device() { return keyboard; }
 void key_pressed(const SDL_Keysym& key) {
     const int s = shortcut_code(key.sym, key.mod);
     if (s != SHORTCUT_NONE) {
-        if (shortcuts.size() < KeyBuffer::SIZE) shortcuts.push_back(s);
+        shortcuts.add(s);
         return;
     }
     const int k = key_code(key.sym, key.mod);

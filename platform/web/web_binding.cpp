@@ -228,12 +228,7 @@ public:
         keys_.clear();
     }
 
-    int read_shortcut() override {
-        if (shortcuts_.empty()) return SHORTCUT_NONE;
-        const int s = shortcuts_.front();
-        shortcuts_.pop_front();
-        return s;
-    }
+    int read_shortcut() override { return shortcuts_.take(); }
 
     void write_text(const char* text) override { tilesmith_web_write_text(text); }
 
@@ -300,8 +295,8 @@ private:
                     buttons_ = held;
                 } else if (e[0] == EVENT_KEY) {
                     keys_.add(e[1]);
-                } else if (e[0] == EVENT_SHORTCUT && shortcuts_.size() < KeyBuffer::SIZE) {
-                    shortcuts_.push_back(e[1]);
+                } else if (e[0] == EVENT_SHORTCUT) {
+                    shortcuts_.add(e[1]);
                 }
             }
             if (n < EVENT_BATCH) break;
@@ -386,7 +381,7 @@ private:
     int queries_since_frame_ = 0;
 
     KeyBuffer keys_;
-    std::deque<int> shortcuts_;
+    ShortcutQueue shortcuts_;
 };
 
 Binding* binding;

@@ -97,15 +97,7 @@ quit
 
 # The file: signature, bytes 20 to 39 zero, one tile, the 132 colours of
 # STAND.PAL, and the tile with pixel (4, 2), byte 66, in colour 131.
-{
-  printf 'Brickadoon 1.0 Files'
-  head -c 20 /dev/zero
-  printf '\001\000'
-  head -c 396 "$palette"
-  head -c 66 /dev/zero
-  printf '\203'
-  head -c 189 /dev/zero
-} >"$work/expected"
+one_tile_file "$palette" '\203' >"$work/expected"
 cmp "$work/E2E.TIL" "$work/expected" || fail "E2E.TIL differs from the expected 694 bytes"
 
 start

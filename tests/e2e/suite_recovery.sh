@@ -16,18 +16,9 @@ ERR=$SCRATCH/stderr
 palette=$E2E_BUILD_DIR/STAND.PAL
 
 # W.til: one tile of colour 0 in the colours of STAND.PAL; painted: the same
-# with pixel (4, 2), byte 66 of the tile, in the right colour 131.
-tile_file() {
-  printf 'Brickadoon 1.0 Files'
-  head -c 20 /dev/zero
-  printf '\001\000'
-  head -c 396 "$palette"
-  head -c 66 /dev/zero
-  printf "$1"
-  head -c 189 /dev/zero
-}
-tile_file '\000' >"$WORK/W.til"
-tile_file '\203' >"$SCRATCH/painted"
+# with pixel (4, 2) in the right colour 131.
+one_tile_file "$palette" '\000' >"$WORK/W.til"
+one_tile_file "$palette" '\203' >"$SCRATCH/painted"
 
 paint() { press "$(cell_x 4)" "$(cell_y 2)" $RIGHT; }
 # The window's icon is the project's, at 32 x 32: the pixels of the icon

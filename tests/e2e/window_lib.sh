@@ -62,3 +62,16 @@ cpu_ticks() {
   local -a f=($stat)
   echo $((f[11] + f[12]))
 }
+
+# one_tile_file PALETTE BYTE: a tile file as the editor saves it, with one
+# tile of colour 0 in the first 132 colours of PALETTE, but for pixel (4, 2),
+# byte 66 of the tile, in BYTE (a printf escape, e.g. '\203' for 131).
+one_tile_file() {
+  printf 'Brickadoon 1.0 Files'
+  head -c 20 /dev/zero
+  printf '\001\000'
+  head -c 396 "$1"
+  head -c 66 /dev/zero
+  printf "$2"
+  head -c 189 /dev/zero
+}
