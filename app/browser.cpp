@@ -7,7 +7,7 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/frame_changes.h"
-#include "gfx/johab.h"
+#include "gfx/language.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "state/interface_colours.h"
@@ -43,9 +43,9 @@ void compose_backdrop() {
                   static_cast<int16_t>(TILE_SIDE * (n / BROWSER_COLUMNS)), FrameBuffer);
     gfx::draw_box(0, 402, 639, 479, WHITE, FrameBuffer);
     input::mouse_set_cursor(input::pick_cursor);
-    gfx::draw_text(30, 413, "타일번호 :"_johab, WHITE, 0, FrameBuffer);
-    gfx::draw_text(30, 431, "존재여부 :"_johab, WHITE, 0, FrameBuffer);
-    gfx::draw_text(30, 449, "그림     :"_johab, WHITE, 0, FrameBuffer);
+    gfx::draw_text(30, 413, TR("타일번호 :"), WHITE, 0, FrameBuffer);
+    gfx::draw_text(30, 431, TR("존재여부 :"), WHITE, 0, FrameBuffer);
+    gfx::draw_text(30, 449, TR("그림     :"), WHITE, 0, FrameBuffer);
     std::memcpy(BackdropBuffer, FrameBuffer, gfx::SCREEN_SIZE);
 }
 
@@ -82,7 +82,7 @@ void browse_tiles() {
         char number[12];
         std::snprintf(number, sizeof number, "%d", n + 1);
         gfx::draw_text(VALUE_X, NUMBER_Y, number, WHITE, 0, FrameBuffer);
-        gfx::draw_text(VALUE_X, EXISTS_Y, n < tile_count ? "존재한다"_johab : "존재안한다"_johab,
+        gfx::draw_text(VALUE_X, EXISTS_Y, n < tile_count ? TR("존재한다") : TR("존재안한다"),
                        WHITE, 0, FrameBuffer);
         draw_tile(TileBank[n], VALUE_X, PREVIEW_Y, FrameBuffer);
         still.pass_drawn();

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "app/language.h"
+
 #ifndef TILESMITH_VERSION
 #define TILESMITH_VERSION "unknown"
 #endif
@@ -20,20 +22,29 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             if (line.action == CommandLine::Run) line.action = CommandLine::Help;
         } else if (options && std::strcmp(a, "--version") == 0) {
             if (line.action == CommandLine::Run) line.action = CommandLine::Version;
+        } else if (options && (std::strcmp(a, "--lang") == 0 || std::strncmp(a, "--lang=", 7) == 0)) {
+            const char* value = a[6] == '=' ? a + 7 : (i + 1 < argc ? argv[++i] : nullptr);
+            if (!value) return {CommandLine::Wrong, "", "", "--lang needs a language (en or ko)"};
+            if (!known_language(value))
+                return {CommandLine::Wrong, "", "", std::string("unknown language '") + value + "' for --lang"};
+            line.language = value;
         } else if (options && a[0] == '-' && a[1] != 0) {
-            return {CommandLine::Wrong, "", std::string("unknown option '") + a + "'"};
+            return {CommandLine::Wrong, "", "", std::string("unknown option '") + a + "'"};
         } else if (++files > 1) {
-            return {CommandLine::Wrong, "", std::string("only one FILE may be given; '") + a + "' is a second"};
+            return {CommandLine::Wrong, "", "", std::string("only one FILE may be given; '") + a + "' is a second"};
         } else {
             line.file = a;
         }
     }
-    if (line.action != CommandLine::Run) line.file.clear();
+    if (line.action != CommandLine::Run) {
+        line.file.clear();
+        line.language.clear();
+    }
     return line;
 }
 
 std::string usage_text() {
-    return "Usage: tilesmith [FILE]\n"
+    return "Usage: tilesmith [--lang LANGUAGE] [FILE]\n"
            "       tilesmith --help | --version\n";
 }
 
@@ -47,6 +58,11 @@ std::string help_text() {
            "              any path. A file that is missing, a directory, unreadable or\n"
            "              damaged is told on stderr and in the window, and the editor\n"
            "              starts with a new work.\n"
+           "  --lang LANGUAGE\n"
+           "              the interface's language: en (English) or ko (the original\n"
+           "              Korean); without it, LANGUAGE, LC_ALL, LC_MESSAGES and LANG\n"
+           "              choose, as for every gettext program (C, POSIX, unset and\n"
+           "              ko* give Korean, en* English)\n"
            "  --help      print this help and exit\n"
            "  --version   print the version and exit\n"
            "  --          end of the options: the next argument is FILE\n"

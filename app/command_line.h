@@ -1,6 +1,6 @@
 // The command line of the desktop program:
 //
-//   tilesmith [FILE]
+//   tilesmith [--lang en|ko] [FILE]
 //   tilesmith --help
 //   tilesmith --version
 //
@@ -16,6 +16,7 @@ inline constexpr int EXIT_USAGE = 2;
 struct CommandLine {
     enum Action { Run, Help, Version, Wrong } action = Run;
     std::string file;   // Run: the tile file to start with, "" for none
+    std::string language;  // --lang: "" to follow the environment
     std::string error;  // Wrong: what was wrong, for the line before the usage
 };
 

@@ -6,7 +6,7 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/frame_changes.h"
-#include "gfx/johab.h"
+#include "gfx/language.h"
 #include "gfx/text.h"
 #include "input/fields.h"
 #include "input/mouse.h"
@@ -35,14 +35,14 @@ void draw_question_box(const char* line1, const char* line2, uint8_t* frame) {
 
 void draw_notice(const char* line1, const char* line2, uint8_t* frame) {
     draw_question_box(line1, line2, frame);
-    gfx::draw_text(534, 353, "확인"_johab, INK, 0, frame);
+    gfx::draw_text(534, 353, TR("확인"), INK, 0, frame);
 }
 
 void draw_question(const char* line1, const char* line2, uint8_t* frame) {
     draw_question_box(line1, line2, frame);
     gfx::draw_line(550, 351, 550, 369, INK, frame);
-    gfx::draw_text(497, 353, "예"_johab, INK, 0, frame);
-    gfx::draw_text(570, 353, "아니오"_johab, INK, 0, frame);
+    gfx::draw_text(497, 353, TR("예"), INK, 0, frame);
+    gfx::draw_text(570, 353, TR("아니오"), INK, 0, frame);
 }
 
 // A prompt box: a box with two frames, a title above a rule, and the field
@@ -52,14 +52,14 @@ struct PromptBox {
     uint8_t outer, inner;    // the two frames, the inner one a pixel inside
     int16_t rule_y, rule_x2;  // the rule under the title runs from x1
     int16_t title_x, title_y;
-    const char* title;
+    gfx::Text title;
     int16_t field_x, field_y;
 };
 
 constexpr PromptBox FILE_NAME_BOX = {240, 215, 400, 265, FILE_BOX_OUTER, FILE_BOX_INNER, 239, 399,
-                                     244, 220, "파일 이름은?"_johab, 244, 245};
+                                     244, 220, TR("파일 이름은?"), 244, 245};
 constexpr PromptBox THRESHOLD_BOX = {250, 218, 390, 262, WHITE, WHITE, 238, 390,
-                                     252, 221, "최적화정도(1~99)"_johab, 252, 242};
+                                     252, 221, TR("최적화정도(1~99)"), 252, 242};
 
 void draw_prompt_box(const PromptBox& b, uint8_t* frame) {
     gfx::fill_box(b.x1, b.y1, b.x2, b.y2, BACKGROUND, frame);

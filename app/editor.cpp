@@ -10,7 +10,7 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/frame_changes.h"
-#include "gfx/johab.h"
+#include "gfx/language.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "state/interface_colours.h"
@@ -21,11 +21,7 @@ namespace app {
 using namespace state;
 
 const ModeLabel MODE_LABELS[5] = {
-    {"점"_johab, 593},
-    {"선"_johab, 593},
-    {"사각"_johab, 585},
-    {"채운사각"_johab, 569},
-    {"색추출"_johab, 577},
+    {TR("점")}, {TR("선")}, {TR("사각")}, {TR("채운사각")}, {TR("색추출")},
 };
 
 namespace {
@@ -197,18 +193,18 @@ void compose_frame() {
     line(513, 194, 513, 226, WHITE);
     line(513, 210, 639, 210, WHITE);
     line(579, 194, 579, 226, WHITE);
-    text(515, 195, "최대타일"_johab, WHITE);
-    text(515, 211, "현재타일"_johab, WHITE);
+    text(515, 195, TR("최대타일"), WHITE);
+    text(515, 211, TR("현재타일"), WHITE);
     outline(481, 228, 639, 244, WHITE);
-    text(482, 229, "그리기모드"_johab, WHITE);
+    text(482, 229, TR("그리기모드"), WHITE);
     line(563, 228, 563, 244, WHITE);
     const ModeLabel& mode = MODE_LABELS[draw_mode % DRAW_MODE_COUNT];
-    text(mode.x, 229, mode.text, WHITE);
+    text(MODE_LABEL_CENTRE - 4 * static_cast<int>(std::strlen(mode.text)), 229, mode.text, WHITE);
     outline(481, 246, 639, 479, WHITE);
-    text(544, 354, "메뉴"_johab, WHITE);
+    text(544, 354, TR("메뉴"), WHITE);
 }
 
-void credits_line(uint8_t colour) { text(10, 10, "Programming Dovrenka....", colour); }
+void credits_line(uint8_t colour) { text(10, 10, TR("Programming Dovrenka...."), colour); }
 
 // The credits line takes a new colour from the generator at every turn.
 uint8_t credits_colour() { return static_cast<uint8_t>(std::rand() % 256); }

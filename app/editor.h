@@ -6,13 +6,16 @@
 
 #include <cstdint>
 
+#include "gfx/language.h"
+
 namespace app {
 
-// Label of each DrawMode on the mode panel, centred on x = 601.
+// Label of each DrawMode on the mode panel, centred on x = 601 (the
+// originals at 593, 593, 585, 569 and 577).
 struct ModeLabel {
-    const char* text;
-    int16_t x;
+    gfx::Text text;
 };
+inline constexpr int MODE_LABEL_CENTRE = 601;
 extern const ModeLabel MODE_LABELS[5];
 
 // Clears the frame and draws what never changes (apart from the tool's name).

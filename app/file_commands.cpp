@@ -12,7 +12,7 @@
 #include "app/dialogs.h"
 #include "app/editor.h"
 #include "colour/palette.h"
-#include "gfx/johab.h"
+#include "gfx/language.h"
 #include "platform/files/supplied_files.h"
 #include "platform/files/names.h"
 #include "state/history.h"
@@ -27,12 +27,11 @@ using namespace state;
 
 namespace {
 
-constexpr const char* SAVE_FAILED = "저장하지 못했습니다."_johab;
-constexpr const char* LOAD_FAILED = "불러오지 못했습니다."_johab;
-constexpr const char* BAD_COUNT = "타일 수가 틀립니다."_johab;
+constexpr gfx::Text SAVE_FAILED = TR("저장하지 못했습니다.");
+constexpr gfx::Text LOAD_FAILED = TR("불러오지 못했습니다.");
+constexpr gfx::Text BAD_COUNT = TR("타일 수가 틀립니다.");
 // Several files of the folder have the name typed, but for case.
-constexpr const char* SEVERAL_NAMES = "같은이름이 여럿입니다"_johab;
-static_assert(std::char_traits<char>::length(SEVERAL_NAMES) <= 21);
+constexpr gfx::Text SEVERAL_NAMES = TR("같은이름이 여럿입니다");
 
 // A notice's second line: at most the 21 bytes the box holds, and only
 // bytes the Latin font has (a path from the command line may hold any).

@@ -12,7 +12,7 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/frame_changes.h"
-#include "gfx/johab.h"
+#include "gfx/language.h"
 #include "input/mouse.h"
 #include "state/state.h"
 
@@ -52,8 +52,7 @@ void import_picture(colour::PictureReader reader) {
 
     if (!reader(path.c_str(), picture_palette, BackdropBuffer)) {
         set_palette(Palette);
-        constexpr const char* message = "그림을 열 수 없습니다"_johab;
-        static_assert(std::char_traits<char>::length(message) <= 21);
+        constexpr gfx::Text message = TR("그림을 열 수 없습니다");
         show_notice(message, name);
         return;
     }

@@ -13,7 +13,7 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/frame_changes.h"
-#include "gfx/johab.h"
+#include "gfx/language.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "state/interface_colours.h"
@@ -32,10 +32,10 @@ constexpr int16_t LEFT_X1 = 460, LEFT_X2 = 549, RIGHT_X1 = 549, RIGHT_X2 = 639;
 constexpr int16_t row_top(int r) { return static_cast<int16_t>(241 + 24 * r); }
 constexpr int16_t row_bottom(int r) { return static_cast<int16_t>(265 + 24 * r); }
 
-constexpr MenuCommand left(const char* label, int r, uint8_t button, bool wait, void (*run)()) {
+constexpr MenuCommand left(gfx::Text label, int r, uint8_t button, bool wait, void (*run)()) {
     return {label, LEFT_X1, row_top(r), LEFT_X2, row_bottom(r), button, wait, run};
 }
-constexpr MenuCommand right(const char* label, int r, uint8_t button, bool wait, void (*run)()) {
+constexpr MenuCommand right(gfx::Text label, int r, uint8_t button, bool wait, void (*run)()) {
     return {label, RIGHT_X1, row_top(r), RIGHT_X2, row_bottom(r), button, wait, run};
 }
 
@@ -44,28 +44,28 @@ void quit() { running = 0; }
 }  // namespace
 
 const MenuCommand MENU_COMMANDS[MENU_COMMAND_COUNT] = {
-    right("끝내기"_johab, 0, L, false, quit),
-    left("도움말"_johab, 0, L, false, show_help),
-    left("제작팀"_johab, 1, L, false, show_credits),
-    right("새작업"_johab, 1, L, false, new_work),
-    left("저장하기"_johab, 2, L, false, save_tile_file),
-    right("불러오기"_johab, 2, L, false, load_tile_file),
-    left("다음타일"_johab, 3, L, true, next_tile),
-    right("이전타일"_johab, 3, L, true, previous_tile),
-    left("복사하기"_johab, 4, L, true, copy_tile),
-    right("붙여넣기"_johab, 4, L, true, paste_tile),
-    left("90도 회전"_johab, 5, L, true, rotate_tile),
-    right("RGB 최적화"_johab, 5, L, true, optimise_colours),
-    left("타일삭제"_johab, 6, L, true, delete_tile),
-    right("타일삽입"_johab, 6, L, true, insert_tile),
-    left("그림자"_johab, 7, L, true, shadow_tile),
-    right("미리보기"_johab, 7, L, true, browse_tiles),
-    left("타일도배"_johab, 8, L, true, [] { fill_tile(0); }),
-    right("RGBEDIT"_johab, 8, L, true, [] { edit_rgb(0); }),
-    left("Pcx 파일"_johab, 9, L, true, import_pcx),
-    right("Bmp 파일"_johab, 9, L, true, import_bmp),
-    left("타일도배"_johab, 8, R, true, [] { fill_tile(1); }),
-    right("RGBEDIT"_johab, 8, R, true, [] { edit_rgb(1); }),
+    right(TR("끝내기"), 0, L, false, quit),
+    left(TR("도움말"), 0, L, false, show_help),
+    left(TR("제작팀"), 1, L, false, show_credits),
+    right(TR("새작업"), 1, L, false, new_work),
+    left(TR("저장하기"), 2, L, false, save_tile_file),
+    right(TR("불러오기"), 2, L, false, load_tile_file),
+    left(TR("다음타일"), 3, L, true, next_tile),
+    right(TR("이전타일"), 3, L, true, previous_tile),
+    left(TR("복사하기"), 4, L, true, copy_tile),
+    right(TR("붙여넣기"), 4, L, true, paste_tile),
+    left(TR("90도 회전"), 5, L, true, rotate_tile),
+    right(TR("RGB 최적화"), 5, L, true, optimise_colours),
+    left(TR("타일삭제"), 6, L, true, delete_tile),
+    right(TR("타일삽입"), 6, L, true, insert_tile),
+    left(TR("그림자"), 7, L, true, shadow_tile),
+    right(TR("미리보기"), 7, L, true, browse_tiles),
+    left(TR("타일도배"), 8, L, true, [] { fill_tile(0); }),
+    right(TR("RGBEDIT"), 8, L, true, [] { edit_rgb(0); }),
+    left(TR("Pcx 파일"), 9, L, true, import_pcx),
+    right(TR("Bmp 파일"), 9, L, true, import_bmp),
+    left(TR("타일도배"), 8, R, true, [] { fill_tile(1); }),
+    right(TR("RGBEDIT"), 8, R, true, [] { edit_rgb(1); }),
 };
 
 namespace {

@@ -6,12 +6,14 @@
 
 #include <cstdint>
 
+#include "gfx/language.h"
+
 namespace app {
 
 // One command in the order the menu tests them. Neighbouring boxes share
 // their edge lines; on a shared edge the command tested first wins.
 struct MenuCommand {
-    const char* label;
+    gfx::Text label;
     int16_t x1, y1, x2, y2;  // hit box, both corners included
     uint8_t button;          // mouse button mask that triggers it
     bool waits_for_release;

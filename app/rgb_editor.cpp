@@ -7,7 +7,7 @@
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "gfx/johab.h"
+#include "gfx/language.h"
 #include "gfx/text.h"
 #include "input/fields.h"
 #include "state/interface_colours.h"
@@ -41,8 +41,8 @@ void draw_editor_box(uint8_t e, uint8_t* frame) {
         gfx::draw_line(0, y, 160, y, WHITE, frame);
         gfx::draw_line(160, y, 320, y, WHITE, frame);
     }
-    gfx::draw_text(48, 3, "이전 RGB"_johab, e, 0, frame);
-    const char* labels[3] = {"R", "G", "B"};
+    gfx::draw_text(48, 3, TR("이전 RGB"), e, 0, frame);
+    const char* labels[3] = {TR("R"), TR("G"), TR("B")};
     for (int row = 0; row < 3; ++row)
         gfx::draw_text(36, ROW_Y[row], labels[row], COMPONENT_TEXT[row], 0, frame);
     for (int row = 0; row < 3; ++row)
@@ -50,7 +50,7 @@ void draw_editor_box(uint8_t e, uint8_t* frame) {
     draw_current_value(Palette[e].red, ROW_Y[0], frame);
     draw_current_value(Palette[e].green, ROW_Y[1], frame);
     draw_current_value(Palette[e].blue, ROW_Y[2], frame);
-    gfx::draw_text(208, 3, "바꿀 RGB"_johab, e, 0, frame);
+    gfx::draw_text(208, 3, TR("바꿀 RGB"), e, 0, frame);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "app/dialogs.h"
 #include "colour/palette.h"
-#include "gfx/johab.h"
+#include "gfx/language.h"
 #include "platform/files/supplied_files.h"
 #include "state/state.h"
 #include "state/work_file.h"
@@ -45,7 +45,7 @@ void next_tile() {
     }
     // The tile that is added keeps what the bank holds there: all zero, or
     // an old tile left behind by a load of a smaller work.
-    if (confirm_box("다음 타일은 없습니다."_johab, "다음 타일을 만들까요?"_johab)) {
+    if (confirm_box(TR("다음 타일은 없습니다."), TR("다음 타일을 만들까요?"))) {
         ++tile_count;
         ++current_tile;
     }
@@ -70,7 +70,7 @@ void rotate_tile() {
 
 void delete_tile() {
     if (tile_count == 1) return;
-    if (!confirm_box("복구할수 없습니다."_johab, "이번 타일을 지울까요?"_johab)) return;
+    if (!confirm_box(TR("복구할수 없습니다."), TR("이번 타일을 지울까요?"))) return;
     const int last = tile_count - 1;
     if (current_tile == last) {
         clear_tile(last);

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/language.h"
 #include "app/lifecycle.h"
 #include "platform/files/supplied_files.h"
 #include "platform/sdl/sdl_binding.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
             break;
     }
     platform::note_program_location();
+    app::start_language(line.language);
     platform::sdl::install_sdl_binding();
     app::ProgramOptions options;
     options.file = line.file.empty() ? nullptr : line.file.c_str();

@@ -17,6 +17,9 @@
 #ifndef TILESMITH_DATA_FROM_BIN
 #define TILESMITH_DATA_FROM_BIN "../share/tilesmith"
 #endif
+#ifndef TILESMITH_LOCALE_FROM_BIN
+#define TILESMITH_LOCALE_FROM_BIN "../share/locale"
+#endif
 
 namespace platform {
 
@@ -166,6 +169,29 @@ std::string supplied_file(const char* name) {
     for (const std::string& dir : searched)
         list += (list.empty() ? "" : ", ") + (dir == "." ? std::string("the current directory") : dir);
     std::fprintf(stderr, "%s: no usable %s; searched %s\n", program_invocation_short_name, name, list.c_str());
+    return "";
+}
+
+std::string catalogue_file(const std::string& language, std::string& searched) {
+    std::vector<std::string> dirs;
+    if (!program_dir.empty()) dirs.push_back(program_dir + "/locale");
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && xdg[0] == '/') dirs.push_back(std::string(xdg) + "/locale");
+    else if (home && home[0] == '/') dirs.push_back(std::string(home) + "/.local/share/locale");
+    if (!program_dir.empty())
+        dirs.push_back(
+            std::filesystem::path(program_dir + "/" + TILESMITH_LOCALE_FROM_BIN).lexically_normal().string());
+#ifdef TILESMITH_DATA_DIR
+    dirs.push_back(std::string(TILESMITH_DATA_DIR) + "/locale");
+#endif
+    searched.clear();
+    for (const std::string& dir : dirs) {
+        const std::string path = dir + "/" + language + "/LC_MESSAGES/tilesmith.mo";
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return path;
+        searched += (searched.empty() ? "" : ", ") + dir;
+    }
     return "";
 }
 

@@ -23,6 +23,13 @@ void note_program_location(const char* executable = nullptr);
 // which every loader treats as a missing file.
 std::string supplied_file(const char* name);
 
+// The catalogue of a language (its .mo file, LANG/LC_MESSAGES/tilesmith.mo
+// under a locale directory): beside the executable (build/locale), in
+// $XDG_DATA_HOME/locale (~/.local/share/locale), and in the installed
+// PREFIX/share/locale; never in the current directory. "" when none is a
+// regular file; `searched` then names the places.
+std::string catalogue_file(const std::string& language, std::string& searched);
+
 // True when path (its links followed) is a copy that supplied_file handed
 // out in this run, by device and inode: a save must not write over the
 // palette or a font the editor uses.
