@@ -1,0 +1,224 @@
+// Every screen in English against the same screen in the original: the
+// texts change, in their places, and not one other pixel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/browser.h"
+#include "app/dialogs.h"
+#include "app/editor.h"
+#include "app/help.h"
+#include "app/language.h"
+#include "app/menu.h"
+#include "app/rgb_editor.h"
+#include "app/text_places.h"
+#include "gfx/language.h"
+#include "input/mouse.h"
+#include "platform/files/supplied_files.h"
+#include "platform/scripted/scripted.h"
+#include "state/state.h"
+#include "support/harness.h"
+#include "support/text_region.h"
+
+namespace {
+
+using platform::scripted::Scripted;
+using Frame = std::vector<uint8_t>;
+
+struct Screen {
+    const char* name;
+    std::vector<const char*> boxes;  // the places of this screen: their box names begin so
+    std::function<Frame(Scripted&)> show;
+};
+
+Frame frame_buffer() { return Frame(state::FrameBuffer, state::FrameBuffer + 640 * 480); }
+
+void click(Scripted& io, int16_t x, int16_t y) {
+    io.step(x, y);
+    io.step(x, y, input::LEFT_BUTTON);
+    io.step(x, y);
+}
+
+const Screen SCREENS[] = {
+    {"editor screen", {"tile panel", "mode panel", "menu box", "canvas square"},
+     [](Scripted&) {
+         state::draw_mode = state::FilledRectangle;
+         std::srand(7);
+         app::draw_editor_frame();
+         app::draw_editor_contents();
+         return frame_buffer();
+     }},
+    {"command menu", {"menu's"},
+     [](Scripted&) {
+         std::memset(state::FrameBuffer, 9, 640 * 480);
+         app::draw_menu_panel(state::FrameBuffer);
+         return frame_buffer();
+     }},
+    {"delete question", {"question"},
+     [](Scripted& io) {
+         click(io, 500, 353);
+         app::confirm_box(TR("복구할수 없습니다."), TR("이번 타일을 지울까요?"));
+         return io.shown_frame;
+     }},
+    {"next-tile question", {"question"},
+     [](Scripted& io) {
+         click(io, 600, 353);
+         app::confirm_box(TR("다음 타일은 없습니다."), TR("다음 타일을 만들까요?"));
+         return io.shown_frame;
+     }},
+    {"notice", {"question", "notice's"},
+     [](Scripted& io) {
+         click(io, 500, 353);
+         app::show_notice(TR("저장하지 못했습니다."), "WORK.TIL");
+         return io.shown_frame;
+     }},
+    {"file-name box", {"file-name"},
+     [](Scripted& io) {
+         io.keys("AB\r");
+         char name[13];
+         app::prompt_file_name(name);
+         return io.shown_frame;
+     }},
+    {"threshold box", {"threshold"},
+     [](Scripted& io) {
+         io.keys("25\r");
+         app::prompt_merge_threshold();
+         return io.shown_frame;
+     }},
+    {"tile browser over a missing tile", {"browser's"},
+     [](Scripted& io) {
+         Frame seen;
+         io.step(100, 100);
+         io.then([&io, &seen] { seen = io.shown_frame; });
+         click(io, 0, 0);
+         app::browse_tiles();
+         return seen;
+     }},
+    {"tile browser over tile 1", {"browser's"},
+     [](Scripted& io) {
+         click(io, 0, 0);
+         app::browse_tiles();
+         return io.shown_frame;
+     }},
+    {"RGB editor", {"RGB editor's"},
+     [](Scripted& io) {
+         state::left_colour = 40;
+         io.keys("\r\r\r");
+         app::edit_rgb(0);
+         return io.shown_frame;
+     }},
+    {"help screen, first page", {"help screen ("},
+     [](Scripted& io) {
+         Frame first_page;
+         io.on_frame = [&first_page](Scripted& s) {
+             if (s.frames_shown == 4) first_page = s.shown_frame;
+         };
+         click(io, 100, 100);
+         click(io, 100, 100);
+         app::show_help();
+         return first_page;
+     }},
+    {"credits screen", {"credits"},
+     [](Scripted& io) {
+         click(io, 100, 100);
+         app::show_credits();
+         return io.shown_frame;
+     }},
+};
+
+Frame run(const Screen& s, bool english) {
+    Scripted io;
+    harness::start_without_running(io);
+    if (english) app::start_language("en");
+    else gfx::use_originals();
+    Frame f = s.show(io);
+    gfx::use_originals();
+    return f;
+}
+
+std::vector<app::TextPlace> places_of(const Screen& s) {
+    std::vector<app::TextPlace> mine;
+    for (const app::TextPlace& p : app::text_places())
+        for (const char* b : s.boxes)
+            if (std::strncmp(p.box, b, std::strlen(b)) == 0) mine.push_back(p);
+    return mine;
+}
+
+struct Cell {
+    int x1, y1, x2, y2;
+};
+
+// Where a place's text may change the screen: the columns of its original
+// and of its translation, its 16 rows.
+std::vector<Cell> cells_of(const std::vector<app::TextPlace>& places) {
+    std::vector<Cell> cells;
+    for (const app::TextPlace& p : places) {
+        const app::Columns now = app::columns_at(p);
+        const int n = static_cast<int>(std::strlen(p.text.original()));
+        const int first = p.anchor == app::TextPlace::FromX ? p.x : p.x - 4 * n;
+        cells.push_back({std::min(now.first, first), p.y, std::max(now.last, first + 8 * n - 1), p.y + 15});
+    }
+    return cells;
+}
+
+TEST(LanguageScreens, EnglishChangesTheTextsInTheirPlacesAndNothingElse) {
+    harness::PatternFonts fonts;  // every glyph leaves pixels
+    platform::note_program_location(TILESMITH_BUILD_DIR "/tilesmith_tests");
+    for (const Screen& s : SCREENS) {
+        SCOPED_TRACE(s.name);
+        const Frame original = run(s, false);
+        const Frame english = run(s, true);
+        ASSERT_EQ(original.size(), 640u * 480u);
+        ASSERT_EQ(english.size(), original.size());
+        // Under the translation the places are measured with its texts.
+        Scripted io;
+        harness::start_without_running(io);
+        app::start_language("en");
+        const std::vector<app::TextPlace> places = places_of(s);
+        ASSERT_FALSE(places.empty());
+        const std::vector<Cell> cells = cells_of(places);
+        gfx::use_originals();
+        int changed = 0, strays = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                if (original[y * 640 + x] == english[y * 640 + x]) continue;
+                ++changed;
+                bool inside = false;
+                for (const Cell& c : cells) inside = inside || (x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2);
+                if (!inside && ++strays <= 3) ADD_FAILURE() << "pixel (" << x << ", " << y << ") changed";
+            }
+        EXPECT_GT(changed, 0) << "nothing was translated";
+        EXPECT_EQ(strays, 0);
+    }
+}
+
+TEST(LanguageScreens, TranslatedHelpHasTwoPagesTheOriginalOne) {
+    platform::note_program_location(TILESMITH_BUILD_DIR "/tilesmith_tests");
+    for (bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "original");
+        Scripted io;
+        harness::start_without_running(io);
+        if (english) app::start_language("en");
+        std::vector<Frame> frames;
+        io.on_frame = [&frames](Scripted& s) { frames.push_back(s.shown_frame); };
+        click(io, 100, 100);  // ends the first page
+        click(io, 200, 200);  // ends the second
+        app::show_help();
+        gfx::use_originals();
+        // four frames, one per line of the first page, then the second page
+        ASSERT_EQ(frames.size(), english ? 5u : 4u);
+        if (!english) continue;
+        EXPECT_TRUE(harness::region_shows_text(frames[3].data(), 0, 419, 639, 434, 10, 419,
+                                               "Any mouse button: next page (1/2)", 255));
+        EXPECT_TRUE(harness::region_shows_text(frames[4].data(), 0, 342, 639, 357, 10, 342,
+                                               "Any mouse button: back to the editor (2/2)", 255));
+        EXPECT_TRUE(harness::region_shows_text(frames[4].data(), 0, 172, 639, 187, 10, 172,
+                                               "Ctrl+Z undo,  Ctrl+Y or Ctrl+Shift+Z redo", 255));
+    }
+}
+
+}  // namespace
