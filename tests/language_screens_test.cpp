@@ -212,7 +212,7 @@ TEST(LanguageScreens, TranslatedHelpHasTwoPagesTheOriginalOne) {
         // four frames, one per line of the first page, then the second page
         ASSERT_EQ(frames.size(), english ? 5u : 4u);
         if (!english) continue;
-        EXPECT_TRUE(harness::region_shows_text(frames[3].data(), 0, 419, 639, 434, 10, 419,
+        EXPECT_TRUE(harness::region_shows_text(frames[3].data(), 0, 429, 639, 444, 10, 429,
                                                "Any mouse button: next page (1/2)", 255));
         EXPECT_TRUE(harness::region_shows_text(frames[4].data(), 0, 342, 639, 357, 10, 342,
                                                "Any mouse button: back to the editor (2/2)", 255));

@@ -11,6 +11,12 @@ E2E_TOOL_DIR="${E2E_TOOL_DIR:-$E2E_BUILD_DIR/e2e}"
 WINDOW=""
 WIN_X=0 WIN_Y=0 WIN_W=0 WIN_H=0
 
+# The editor follows the locale's language: the window tests see the
+# original interface whatever the machine's locale, unless a test says
+# otherwise for the editor it starts.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C
+
 # Runs "$@" in the background (stdout and stderr to $LAUNCH_OUT and
 # $LAUNCH_ERR when set) and waits up to 10 s for its window: titled
 # "tilesmith", or "NAME - tilesmith" once the editor names its work, unless

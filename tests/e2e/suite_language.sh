@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The interface in English, chosen by the locale (LANG=en_US.UTF-8) and by
+# --lang en under LANG=C: the editor screen, the open menu, the name box that
+# a click on the translated 저장하기 opens, the question of 타일삭제, both
+# pages of the help screen, each against its golden frame. Then the original
+# under LANG=C, LANG=ko_KR.UTF-8 and --lang ko over an English locale: the
+# golden frames of the original screens, unchanged.
+source "$(dirname "$0")/suite_lib.sh"
+RIGHT=3
+SAVE="504 301" HELP="504 253" NEXT="504 325" DELETE="504 397"
+
+english_session() {
+  start_session "$@"
+  expect suite_language_en_editor
+
+  step "resting on the menu box opens the menu, in English"
+  point 560 300
+  expect suite_language_en_menu
+
+  step "a click on Save (저장하기) opens the name box"
+  menu $SAVE
+  type_keys work
+  expect suite_language_en_name_box
+  type_keys "" Escape
+
+  step "next tile at the last one asks; yes makes tile 2"
+  menu $NEXT
+  press 500 353
+  step "delete asks first, in English; no keeps the tile"
+  menu $DELETE
+  expect suite_language_en_delete_box
+  press 594 353
+
+  step "help: the original's lines translated, then the first page"
+  menu $HELP
+  expect suite_language_en_help_1 plain
+  press 300 300
+  step "a click shows the second page: tools, buttons and keys"
+  expect suite_language_en_help_2 plain
+  press 300 300 $RIGHT
+  quit_editor
+}
+
+step "LANG=en_US.UTF-8"
+RUN_AS="env LANG=en_US.UTF-8" english_session
+step "--lang en under LANG=C"
+english_session --lang en
+
+# The original's screens, as suite_screens sees them.
+original_session() {
+  start_session "$@"
+  expect editor_first_screen
+  step "$STEP: the help screen of the original"
+  menu $HELP
+  expect suite_screens_help plain
+  press 100 400 $RIGHT
+  expect suite_screens_after_help
+  quit_editor
+}
+step "LANG=C"
+original_session
+step "LANG=ko_KR.UTF-8"
+RUN_AS="env LANG=ko_KR.UTF-8" original_session
+step "--lang ko under LANG=en_US.UTF-8"
+RUN_AS="env LANG=en_US.UTF-8" original_session --lang ko
+step "LANGUAGE=ko:en under LC_ALL=en_GB.UTF-8"
+RUN_AS="env LC_ALL=en_GB.UTF-8 LANGUAGE=ko:en" original_session
