@@ -75,9 +75,11 @@ export const VIEWPORTS = { 1: { width: 1024, height: 768 }, 2: { width: 1500, he
 
 export class Editor {
   // Opens the site in a fresh browser context (its own storage), or in the
-  // one given, and waits for the editor's first frame.
-  static async open(browser, url, { scale = 1, context = null, initScript = null } = {}) {
-    const ctx = context || await browser.newContext({ viewport: VIEWPORTS[scale], acceptDownloads: true });
+  // one given, and waits for the editor's first frame. The browser's
+  // language is Korean unless told: the page then starts the editor in the
+  // original interface, whose screens the golden frames hold.
+  static async open(browser, url, { scale = 1, context = null, initScript = null, locale = 'ko-KR' } = {}) {
+    const ctx = context || await browser.newContext({ viewport: VIEWPORTS[scale], acceptDownloads: true, locale });
     if (initScript) await ctx.addInitScript(initScript);
     const page = await ctx.newPage();
     const editor = new Editor(ctx, page, url, scale);
