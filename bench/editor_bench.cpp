@@ -7,8 +7,10 @@
 #include <cstdlib>
 
 #include "app/editor.h"
+#include "app/language.h"
 #include "gfx/display.h"
 #include "input/mouse.h"
+#include "platform/files/supplied_files.h"
 #include "platform/scripted/scripted.h"
 #include "state/state.h"
 #include "support/harness.h"
@@ -49,6 +51,11 @@ platform::scripted::Scripted& bench_devices() {
             return true;
         };
         harness::start_without_running(*d);
+        // TILESMITH_BENCH_LANG=en: the turns of the English interface.
+        if (const char* language = std::getenv("TILESMITH_BENCH_LANG")) {
+            platform::note_program_location();
+            app::start_language(language);
+        }
         for (int p = 0; p < 256; ++p) state::TileBank[0][p] = static_cast<uint8_t>(p % 132);
         return d;
     }();

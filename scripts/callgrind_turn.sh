@@ -11,6 +11,8 @@
 #          tool, a cell painted anew every turn (BM_HeldPaintTurn)
 #   drag   one pass of a held drag: cursor and present (BM_DragPass)
 #
+# TILESMITH_BENCH_LANG=en counts the turns of the English interface.
+#
 # Runs the counted benchmark twice, with 100 and with 100 + N turns, and
 # divides the difference of the two totals by N, so that start-up (loading
 # the supplied files, allocating the images) and the benchmark library's own
