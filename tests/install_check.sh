@@ -31,7 +31,8 @@ prefixes)
               share/applications/tilesmith.desktop share/mime/packages/tilesmith.xml
               share/man/man1/tilesmith.1.gz share/man/man1/tilekit.1.gz
               share/doc/tilesmith/README.md share/doc/tilesmith/LICENSE share/doc/tilesmith/USER-GUIDE.md
-              share/doc/tilesmith/copyright share/doc/tilesmith/changelog.gz)
+              share/doc/tilesmith/copyright share/doc/tilesmith/changelog.gz
+              share/locale/en/LC_MESSAGES/tilesmith.mo)
     for size in 16 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/tilesmith.png"); done
     for f in "${expected[@]}"; do
       [ -f "$prefix/$f" ] || fail "'$prefix' lacks $f"

@@ -13,12 +13,12 @@ export HOME=$SCRATCH/home XDG_DATA_HOME=$SCRATCH/home/data
 mkdir -p "$HOME" "$XDG_DATA_HOME"
 ERR=$SCRATCH/stderr
 
-# run_installed PREFIX: the editor of PREFIX started in the (empty) work
+# run_installed COMMAND...: the editor (an installed one) started in the (empty) work
 # directory, its stderr in $ERR.
 run_installed() {
   [ -n "$XVFB_PID" ] || start_xvfb 1024x768x24
   cd "$WORK"
-  LAUNCH_ERR=$ERR launch "$1/bin/tilesmith"
+  LAUNCH_ERR=$ERR launch "$@"
   [ "$WIN_W" -eq 640 ] || fail "window is $WIN_W wide, expected scale 1"
   xdo windowfocus --sync "$WINDOW"
 }
@@ -42,8 +42,13 @@ searched() {  # the places of the prefix $1, as the search names them
 }
 
 for prefix in "$installed" "$PREFIX_COPY"; do
+  step "the editor of '$prefix' in English: its catalogue from the prefix, nothing on stderr"
+  run_installed env LANG=en_US.UTF-8 "$prefix/bin/tilesmith"
+  expect suite_language_en_editor
+  stop_editor
+  expect_err
   step "the editor of '$prefix' from an empty folder: the first screen, nothing on stderr"
-  run_installed "$prefix"
+  run_installed "$prefix/bin/tilesmith"
   expect editor_first_screen
   stop_editor
   expect_err
@@ -53,7 +58,7 @@ step "unusable copies in the current folder are passed over, each named once"
 mkfifo "$WORK/STAND.PAL"
 mkdir "$WORK/HFONT.FNT"
 head -c 4095 "$installed/share/tilesmith/EFONT.FNT" >"$WORK/EFONT.FNT"
-run_installed "$PREFIX_COPY"
+run_installed "$PREFIX_COPY/bin/tilesmith"
 expect editor_first_screen
 expect_err "tilesmith: ./STAND.PAL: a FIFO, not a regular file; skipped" \
            "tilesmith: ./HFONT.FNT: a directory, not a regular file; skipped" \
@@ -74,7 +79,7 @@ step "a short STAND.PAL here and in the data home: the installed one is used"
 head -c 767 "$installed/share/tilesmith/STAND.PAL" >"$WORK/STAND.PAL"
 mkdir -p "$XDG_DATA_HOME/tilesmith"
 : >"$XDG_DATA_HOME/tilesmith/STAND.PAL"
-run_installed "$PREFIX_COPY"
+run_installed "$PREFIX_COPY/bin/tilesmith"
 expect editor_first_screen
 stop_editor
 expect_err "tilesmith: ./STAND.PAL: 767 bytes, too short (at least 768); skipped" \
@@ -83,7 +88,7 @@ rm -rf "$WORK"/* "$XDG_DATA_HOME/tilesmith"
 
 step "a damaged installed STAND.PAL and no other: refused by name, every place named, black as without one"
 truncate -s 100 "$PREFIX_COPY/share/tilesmith/STAND.PAL"
-run_installed "$PREFIX_COPY"
+run_installed "$PREFIX_COPY/bin/tilesmith"
 sleep 0.5
 shoot
 max=$(convert "$SHOT" -crop "640x480+$WIN_X+$WIN_Y" +repage -format '%[fx:maxima]' info:)
