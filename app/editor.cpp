@@ -10,8 +10,8 @@
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "gfx/frame_changes.h"
 #include "gfx/johab.h"
+#include "gfx/screen_passes.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "state/interface_colours.h"
@@ -25,24 +25,26 @@ namespace {
 
 int16_t s16(int v) { return static_cast<int16_t>(v); }
 
-// The image the screen is composed in: the FrameBuffer, or for the frame
-// check a scratch image beside it.
-uint8_t* screen = nullptr;
-
-void line(int x1, int y1, int x2, int y2, uint8_t colour) {
-    gfx::draw_line(s16(x1), s16(y1), s16(x2), s16(y2), colour, screen);
+// The screen is composed into `image`: the FrameBuffer, or in the tests'
+// frame check a scratch image beside it.
+void line(int x1, int y1, int x2, int y2, uint8_t colour, uint8_t* image) {
+    gfx::draw_line(s16(x1), s16(y1), s16(x2), s16(y2), colour, image);
 }
 
-void outline(const Box& b, uint8_t colour) { gfx::draw_box(b.x1, b.y1, b.x2, b.y2, colour, screen); }
+void outline(const Box& b, uint8_t colour, uint8_t* image) {
+    gfx::draw_box(b.x1, b.y1, b.x2, b.y2, colour, image);
+}
 
-void fill(const Box& b, uint8_t colour) { gfx::fill_box(b.x1, b.y1, b.x2, b.y2, colour, screen); }
+void fill(const Box& b, uint8_t colour, uint8_t* image) {
+    gfx::fill_box(b.x1, b.y1, b.x2, b.y2, colour, image);
+}
 
-void text(const TextPlace& at, const char* t, uint8_t colour) {
-    gfx::draw_text(at.left_of(t), at.y, t, colour, 0, screen);
+void text(const TextPlace& at, const char* t, uint8_t colour, uint8_t* image) {
+    gfx::draw_text(at.left_of(t), at.y, t, colour, 0, image);
 }
 
 // The decimal text of v at its place.
-void number(const TextPlace& at, unsigned v, uint8_t colour) {
+void number(const TextPlace& at, unsigned v, uint8_t colour, uint8_t* image) {
     char digits[8];
     int n = 0;
     do {
@@ -52,14 +54,14 @@ void number(const TextPlace& at, unsigned v, uint8_t colour) {
     char t[8];
     for (int k = 0; k < n; ++k) t[k] = digits[n - 1 - k];
     t[n] = 0;
-    text(at, t, colour);
+    text(at, t, colour, image);
 }
 
 // A colour of 132 or more has its frame below the grid, by the same formula.
-void swatch_frame(uint8_t k, uint8_t colour) {
+void swatch_frame(uint8_t k, uint8_t colour, uint8_t* image) {
     outline(SWATCH_GRID.cell(k % SWATCH_GRID.columns, k / SWATCH_GRID.columns, SWATCH_FRAME_FROM,
                              SWATCH_FRAME_TO),
-            colour);
+            colour, image);
 }
 
 // The hit tests read the position current at the moment they are made: a
@@ -160,56 +162,59 @@ bool button_actions(uint8_t& colour_field, uint8_t mask, int mode_step) {
     return true;
 }
 
-void compose_frame() {
-    gfx::clear_frame(BACKGROUND, screen);
+void compose_frame(uint8_t* image) {
+    gfx::clear_frame(BACKGROUND, image);
     for (const Stroke& k : EDITOR_FRAME) {
         switch (k.kind) {
-        case Stroke::OUTLINE: outline(k.at, WHITE); break;
-        case Stroke::LINE: line(k.at.x1, k.at.y1, k.at.x2, k.at.y2, WHITE); break;
-        case Stroke::TEXT: text(k.label->place, k.label->text, WHITE); break;
+        case Stroke::OUTLINE: outline(k.at, WHITE, image); break;
+        case Stroke::LINE: line(k.at.x1, k.at.y1, k.at.x2, k.at.y2, WHITE, image); break;
+        case Stroke::TEXT: text(k.label->place, k.label->text, WHITE, image); break;
         case Stroke::MODE_NAME: {
             const Label& mode = MODE_LABELS[draw_mode % DRAW_MODE_COUNT];
-            text(mode.place, mode.text, WHITE);
+            text(mode.place, mode.text, WHITE, image);
             break;
         }
         }
     }
 }
 
-void credits_line(uint8_t colour) { text(CREDITS_LABEL.place, CREDITS_LABEL.text, colour); }
+void credits_line(uint8_t colour, uint8_t* image) {
+    text(CREDITS_LABEL.place, CREDITS_LABEL.text, colour, image);
+}
 
 // The credits line takes a new colour from the generator at every turn.
 uint8_t credits_colour() { return static_cast<uint8_t>(std::rand() % 256); }
 
-void compose_contents(uint8_t credits) {
+void compose_contents(uint8_t credits, uint8_t* image) {
     const Grid& g = CANVAS_GRID;
     for (int i = 1; i < g.columns; ++i) {
-        line(g.x, g.cell_y(i), g.last_x(), g.cell_y(i), WHITE);
-        line(g.cell_x(i), g.y, g.cell_x(i), g.last_y(), WHITE);
+        line(g.x, g.cell_y(i), g.last_x(), g.cell_y(i), WHITE, image);
+        line(g.cell_x(i), g.y, g.cell_x(i), g.last_y(), WHITE, image);
     }
     const uint8_t* tile = current_tile_pixels();
     for (int i = 0; i < g.columns; ++i)
         for (int j = 0; j < g.rows; ++j)
-            fill(g.cell(i, j, CANVAS_FILL_FROM, CANVAS_FILL_TO), tile[i * 16 + j]);
+            fill(g.cell(i, j, CANVAS_FILL_FROM, CANVAS_FILL_TO), tile[i * 16 + j], image);
     for (int i = 0; i < SWATCH_GRID.columns; ++i)
         for (int j = 0; j < SWATCH_GRID.rows; ++j)
-            fill(SWATCH_GRID.cell(i, j, 0, SWATCH_FILL_TO), static_cast<uint8_t>(SWATCH_GRID.columns * j + i));
-    fill(LEFT_COLOUR_BAR, left_colour);
-    fill(RIGHT_COLOUR_BAR, right_colour);
-    swatch_frame(left_colour, WHITE);
-    swatch_frame(right_colour, RIGHT_COLOUR_FRAME);
+            fill(SWATCH_GRID.cell(i, j, 0, SWATCH_FILL_TO), static_cast<uint8_t>(SWATCH_GRID.columns * j + i),
+                 image);
+    fill(LEFT_COLOUR_BAR, left_colour, image);
+    fill(RIGHT_COLOUR_BAR, right_colour, image);
+    swatch_frame(left_colour, WHITE, image);
+    swatch_frame(right_colour, RIGHT_COLOUR_FRAME, image);
     for (int i = 0; i < PREVIEW_PIXELS.columns; ++i)
         for (int j = 0; j < PREVIEW_PIXELS.rows; ++j)
-            gfx::put_pixel(PREVIEW_PIXELS.cell_x(i), PREVIEW_PIXELS.cell_y(j), tile[i * 16 + j], screen);
+            gfx::put_pixel(PREVIEW_PIXELS.cell_x(i), PREVIEW_PIXELS.cell_y(j), tile[i * 16 + j], image);
     const uint8_t colours[2] = {left_colour, right_colour};
     for (int row = 0; row < 2; ++row) {
         const Rgb& c = Palette[colours[row]];
         const uint8_t components[3] = {c.red, c.green, c.blue};
-        for (int k = 0; k < 3; ++k) number(COMPONENT_PLACES[row][k], components[k], COMPONENT_TEXT[k]);
+        for (int k = 0; k < 3; ++k) number(COMPONENT_PLACES[row][k], components[k], COMPONENT_TEXT[k], image);
     }
-    number(TILE_COUNT_PLACE, tile_count, WHITE);
-    number(CURRENT_TILE_PLACE, current_tile + 1u, WHITE);
-    credits_line(credits);
+    number(TILE_COUNT_PLACE, tile_count, WHITE, image);
+    number(CURRENT_TILE_PLACE, current_tile + 1u, WHITE, image);
+    credits_line(credits, image);
 }
 
 // Everything the editor screen shows but the credits line and the cursor.
@@ -244,45 +249,31 @@ bool same_inputs(const ScreenInputs& a, const ScreenInputs& b) {
 
 // What the last turn composed, and its passes over the frame.
 ScreenInputs composed;
-input::StillFrame turns;
+gfx::ScreenPasses turns;
 
 // The editor screen as a turn draws it before the cursor. When nothing it
-// shows changed and nothing else drew into the frame since the last turn
-// (no drag, no menu), the frame holds last turn's screen with its cursor:
-// the turn takes the cursor off and draws the credits line in its new
-// colour, and the frame is the same as if it had been composed anew.
+// shows but the credits line changed, the turn says so: unless something
+// else drew into the frame since the last turn (a drag, the menu), only the
+// cursor is taken off and the credits line drawn in its new colour.
 void draw_editor_screen() {
     const ScreenInputs now = screen_inputs();
     const uint8_t credits = credits_colour();
-    screen = FrameBuffer;
-    if (same_inputs(now, composed) && turns.take_cursor_off(FrameBuffer, 0, 0, 639, 479)) {
-        credits_line(credits);
-        gfx::check_full_redraw(FrameBuffer,
-                               [credits](uint8_t* full) {
-                                   screen = full;
-                                   compose_frame();
-                                   compose_contents(credits);
-                                   screen = FrameBuffer;
-                               },
-                               "editor screen");
-        return;
-    }
-    compose_frame();
-    compose_contents(credits);
+    turns.draw(
+        FrameBuffer, 0, 0, gfx::SCREEN_WIDTH - 1, gfx::SCREEN_HEIGHT - 1,
+        same_inputs(now, composed) ? gfx::NOTHING_NEW : gfx::COMPOSED_ANEW,
+        [credits](uint8_t* image) {
+            compose_frame(image);
+            compose_contents(credits, image);
+        },
+        [credits](uint8_t* image) { credits_line(credits, image); }, "editor screen");
     composed = now;
 }
 
 }  // namespace
 
-void draw_editor_frame() {
-    screen = FrameBuffer;
-    compose_frame();
-}
+void draw_editor_frame() { compose_frame(FrameBuffer); }
 
-void draw_editor_contents() {
-    screen = FrameBuffer;
-    compose_contents(credits_colour());
-}
+void draw_editor_contents() { compose_contents(credits_colour(), FrameBuffer); }
 
 void editor_turn() {
     take_undo_keys();

@@ -10,8 +10,8 @@
 #include "app/undo.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "gfx/frame_changes.h"
 #include "gfx/johab.h"
+#include "gfx/screen_passes.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "state/interface_colours.h"
@@ -117,15 +117,13 @@ void draw_menu_panel(uint8_t* buffer) {
 }
 
 void command_menu() {
-    input::StillFrame still;
+    gfx::ScreenPasses passes;
     for (;;) {
-        // The panel is the same at every pass: with the pointer standing
-        // still, a pass only takes the cursor off and draws it again.
-        still.compose(FrameBuffer, MENU_PANEL.x1, MENU_PANEL.y1, MENU_PANEL.x2, MENU_PANEL.y2, draw_menu_panel,
-                      "command menu");
+        // The panel is the same at every pass.
+        passes.draw(FrameBuffer, MENU_PANEL.x1, MENU_PANEL.y1, MENU_PANEL.x2, MENU_PANEL.y2, gfx::NOTHING_NEW,
+                    draw_menu_panel, "command menu");
         input::draw_mouse_cursor(FrameBuffer);
-        still.pass_drawn();
-        gfx::present_frame(FrameBuffer);
+        passes.present(FrameBuffer);
 
         const int16_t x = input::mouse_state.x, y = input::mouse_state.y;
         // The right button is read only when the left one runs nothing.
