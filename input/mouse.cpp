@@ -6,7 +6,7 @@
 #include "gfx/draw.h"
 #include "gfx/frame_changes.h"
 #include "gfx/screen_passes.h"
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
 #include "state/interface_colours.h"
 
 namespace input {
