@@ -1,22 +1,13 @@
 // The editor screen: the enlarged canvas of the current tile, the colour
 // swatches, the two painting colours with their components, the tile
 // numbers beside a true-size preview, the tool selector and the menu box.
-// The screen is redrawn from the EditorState at every turn.
+// The screen is redrawn from the EditorState at every turn; where each thing
+// stands is the layout table, app/editor_layout.h.
 #pragma once
 
 #include <cstdint>
 
-#include "gfx/language.h"
-
 namespace app {
-
-// Label of each DrawMode on the mode panel, centred on x = 601 (the
-// originals at 593, 593, 585, 569 and 577).
-struct ModeLabel {
-    gfx::Text text;
-};
-inline constexpr int MODE_LABEL_CENTRE = 601;
-extern const ModeLabel MODE_LABELS[5];
 
 // Clears the frame and draws what never changes (apart from the tool's name).
 void draw_editor_frame();

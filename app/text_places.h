@@ -10,27 +10,27 @@
 #include <string>
 #include <vector>
 
+#include "app/layout.h"
 #include "gfx/language.h"
 
 namespace app {
 
-struct TextPlace {
+// A text at one of its places; the room of the place is the box whose inner
+// edges its columns must keep within.
+struct PlacedText {
     gfx::Text text;
-    enum Anchor : uint8_t { FromX, CentredOn } anchor;
-    int16_t x;  // the first column, or the column the text is centred on
-    int16_t y;
-    int16_t x1, x2;   // the inner edges of the box: the text's columns stay within
+    TextPlace place;
     const char* box;  // the box, for messages
 };
 
 // Every place of every screen; a text shown in several places has several.
-std::vector<TextPlace> text_places();
+std::vector<PlacedText> text_places();
 
 // The columns a text takes at its place, as drawn now.
 struct Columns {
     int first, last;
 };
-Columns columns_at(const TextPlace& p);
+Columns columns_at(const PlacedText& p);
 
 // One line for every place whose text, as drawn now, leaves its box, and
 // for every text that has no place; empty when all is well. Each line

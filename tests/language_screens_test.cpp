@@ -140,9 +140,9 @@ Frame run(const Screen& s, bool english) {
     return f;
 }
 
-std::vector<app::TextPlace> places_of(const Screen& s) {
-    std::vector<app::TextPlace> mine;
-    for (const app::TextPlace& p : app::text_places())
+std::vector<app::PlacedText> places_of(const Screen& s) {
+    std::vector<app::PlacedText> mine;
+    for (const app::PlacedText& p : app::text_places())
         for (const char* b : s.boxes)
             if (std::strncmp(p.box, b, std::strlen(b)) == 0) mine.push_back(p);
     return mine;
@@ -154,13 +154,13 @@ struct Cell {
 
 // Where a place's text may change the screen: the columns of its original
 // and of its translation, its 16 rows.
-std::vector<Cell> cells_of(const std::vector<app::TextPlace>& places) {
+std::vector<Cell> cells_of(const std::vector<app::PlacedText>& places) {
     std::vector<Cell> cells;
-    for (const app::TextPlace& p : places) {
+    for (const app::PlacedText& p : places) {
         const app::Columns now = app::columns_at(p);
         const int n = static_cast<int>(std::strlen(p.text.original()));
-        const int first = p.anchor == app::TextPlace::FromX ? p.x : p.x - 4 * n;
-        cells.push_back({std::min(now.first, first), p.y, std::max(now.last, first + 8 * n - 1), p.y + 15});
+        const int first = p.place.left(n);
+        cells.push_back({std::min(now.first, first), p.place.y, std::max(now.last, first + 8 * n - 1), p.place.y + 15});
     }
     return cells;
 }
@@ -178,7 +178,7 @@ TEST(LanguageScreens, EnglishChangesTheTextsInTheirPlacesAndNothingElse) {
         Scripted io;
         harness::start_without_running(io);
         app::start_language("en");
-        const std::vector<app::TextPlace> places = places_of(s);
+        const std::vector<app::PlacedText> places = places_of(s);
         ASSERT_FALSE(places.empty());
         const std::vector<Cell> cells = cells_of(places);
         gfx::use_originals();
