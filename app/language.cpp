@@ -1,10 +1,8 @@
 #include "app/language.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "app/text_places.h"
 #include "gfx/language.h"
@@ -20,9 +18,12 @@ namespace app {
 const std::vector<std::string>& built_languages() {
     static const std::vector<std::string> languages = [] {
         std::vector<std::string> v;
-        std::stringstream list(TILESMITH_LANGUAGES);
-        for (std::string l; std::getline(list, l, ';');)
-            if (!l.empty()) v.push_back(l);
+        const std::string list = TILESMITH_LANGUAGES;
+        for (size_t from = 0; from < list.size();) {
+            const size_t end = std::min(list.find(';', from), list.size());
+            if (end > from) v.push_back(list.substr(from, end - from));
+            from = end + 1;
+        }
         return v;
     }();
     return languages;
@@ -43,6 +44,18 @@ void tell(const std::string& line) {
     std::fprintf(stderr, "%s: %s; the original texts are shown\n", program_invocation_short_name, line.c_str());
 }
 
+// A catalogue is small: a few kilobytes.
+bool read_whole(const std::string& path, std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
 }  // namespace
 
 void start_language(const std::string& forced) {
@@ -53,11 +66,10 @@ void start_language(const std::string& forced) {
     std::string searched;
     const std::string path = platform::catalogue_file(language, searched);
     if (path.empty()) return tell("no catalogue for '" + language + "' (searched " + searched + ")");
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!read_whole(path, bytes)) return tell(path + ": cannot be read");
     gfx::Catalogue catalogue;
     std::string why;
-    if (!in.good() && !in.eof()) return tell(path + ": cannot be read");
     if (!gfx::read_mo(bytes, catalogue, why)) return tell(path + ": " + why);
     const std::vector<std::string> undrawable = gfx::use_catalogue(catalogue);
     for (const std::string& id : undrawable)

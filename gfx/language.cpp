@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
-#include <unordered_map>
 
 namespace gfx {
 
@@ -106,14 +105,15 @@ bool drawable_johab(const std::string& utf8, std::string& johab) {
 
 std::vector<std::string> use_catalogue(const Catalogue& catalogue) {
     use_originals();
-    std::unordered_map<std::string, const std::string*> by_id;
-    for (const auto& [id, str] : catalogue.entries) by_id.emplace(id, &str);
     std::vector<std::string> undrawable;
     for (TextSlot* s = first_slot; s; s = s->next) {
-        const auto it = by_id.find(s->msgid);
-        if (it == by_id.end() || it->second->empty()) continue;
+        // Once at start-up, a hundred texts: no index needed.
+        const std::string* str = nullptr;
+        for (const auto& e : catalogue.entries)
+            if (e.first == s->msgid) str = &e.second;
+        if (!str || str->empty()) continue;
         std::string johab;
-        if (!drawable_johab(*it->second, johab)) {
+        if (!drawable_johab(*str, johab)) {
             undrawable.push_back(s->msgid);
             continue;
         }
