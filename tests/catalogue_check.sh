@@ -14,6 +14,12 @@ trap 'rm -rf "$tmp"' EXIT
 status=0
 
 "$here/scripts/update_po.sh" --pot "$tmp/extracted.pot"
+# A Korean text outside TR would be drawn untranslated and escape the
+# template: the texts of screens are TR("..."), _johab is for gfx alone.
+if (cd "$here" && grep -rn --include='*.cpp' --include='*.h' '"_johab' app colour input state programs); then
+  echo "texts above are drawn without TR: write TR(\"...\") and run scripts/update_po.sh"
+  status=1
+fi
 # Each way round: a text in the code but not in the template, and a text in
 # the template that the code no longer has (both written with --no-wrap, one
 # line per msgid).
