@@ -6,7 +6,7 @@
 
 namespace platform::scripted {
 
-Scripted::Scripted() : video_memory(VIDEO_MEMORY_SIZE, 0), shown_frame(640 * 480, 0) {
+Scripted::Scripted() : video_memory(VIDEO_MEMORY_SIZE, 0), shown_frame(SCREEN_WIDTH * SCREEN_HEIGHT, 0) {
     std::memcpy(controller, "VESA", 4);
     set_window_attributes(0x07, 0x00);
     set_granularity_kb(64);
@@ -48,10 +48,6 @@ void Scripted::keys(const std::string& typed) {
 }
 
 void Scripted::key(int code) { keys_.push_back(code); }
-
-void Scripted::at_frame(int frame, std::function<void()> action) {
-    frame_actions_.emplace_back(frame, std::move(action));
-}
 
 void Scripted::type_now(const std::string& typed) {
     for (unsigned char c : typed)
@@ -148,7 +144,7 @@ void Scripted::rows_written(uint16_t first_row, uint16_t row_count) {
 
 void Scripted::frame_complete() {
     ++frames_shown;
-    constexpr size_t ROW = 640;
+    constexpr size_t ROW = SCREEN_WIDTH;
     const size_t rows = shown_frame.size() / ROW;
     for (auto [first, count] : rows_named_) {
         const size_t end = std::min<size_t>(rows, size_t{first} + count);
@@ -162,15 +158,6 @@ void Scripted::frame_complete() {
         std::memcmp(shown_frame.data(), video_memory.data(), shown_frame.size()) != 0) {
         ++frames_with_rows_unnamed;
         if (report_rows_unnamed) report_rows_unnamed(frames_shown);
-    }
-    for (size_t i = 0; i < frame_actions_.size();) {
-        if (frame_actions_[i].first == frames_shown) {
-            auto action = std::move(frame_actions_[i].second);
-            frame_actions_.erase(frame_actions_.begin() + static_cast<std::ptrdiff_t>(i));
-            action();
-        } else {
-            ++i;
-        }
     }
     if (on_frame) on_frame(*this);
     tick_due_ = true;
@@ -212,7 +199,7 @@ uint16_t Scripted::reset() {
 }
 
 void Scripted::query(uint16_t& buttons, uint16_t& cx, uint16_t& dx) {
-    if (tick_due_ || ++queries_since_tick_ > WAIT_QUERIES) tick();
+    if (tick_due_ || ++queries_since_tick_ > MOUSE_WAIT_LOOP_QUERIES) tick();
     buttons = buttons_held;
     cx = driver_x;
     dx = driver_y;

@@ -9,11 +9,6 @@ namespace platform::sdl {
 
 namespace {
 
-// A wait-for-button loop queries the mouse without showing frames; after this
-// many queries in a row it sleeps until an event comes or the next frame
-// time. The turns of the editor's loops query fewer times per frame.
-constexpr int QUERIES_BEFORE_WAIT = 8;
-
 constexpr int UNITS = MOUSE_UNITS_PER_PIXEL;
 
 DriverPointer pointer;
@@ -46,7 +41,9 @@ public:
     // even if it was released again before it, so that a tap shorter than a
     // frame is seen as one press.
     void query(uint16_t& held, uint16_t& cx, uint16_t& dx) override {
-        if (window.shown && ++queries_since_frame > QUERIES_BEFORE_WAIT) {
+        // A wait loop (devices.h) sleeps until an event comes or the next
+        // frame time.
+        if (window.shown && ++queries_since_frame > MOUSE_WAIT_LOOP_QUERIES) {
             wait_for_input_or_frame();
             queries_since_frame = 0;
         }
