@@ -106,13 +106,29 @@ struct InputStatusDevice {
 // A run of queries with no frame shown between them is a wait loop: the
 // system waits for a button and shows nothing. So every binding lets time
 // pass before it answers a query that follows MOUSE_WAIT_LOOP_QUERIES in a
-// row, and starts counting again: the window sleeps until an event comes or
-// the next frame time, the page yields to its next animation frame, the
-// scripted binding moves on to its next step. A wait loop then costs no
-// core, and a test's steps move on through it. The system's loops that show
-// a frame per turn query the mouse fewer times than that per frame, so they
-// never wait in a query.
+// row, and starts counting again after it (WaitLoop below keeps the count):
+// the window sleeps until an event comes or the next frame time, the page
+// yields to its next animation frame, the scripted binding moves on to its
+// next step. A wait loop then costs no core, and a test's steps move on
+// through it. The system's loops that show a frame per turn query the mouse
+// at most MOUSE_WAIT_LOOP_QUERIES times per frame, so they never wait in a
+// query.
 inline constexpr int MOUSE_WAIT_LOOP_QUERIES = 8;
+
+// A binding's count of the queries of the current run.
+struct WaitLoop {
+    int queries = 0;  // since the run began
+    // A frame shown ends the run (and so may a wait of the binding's own).
+    void end_run() { queries = 0; }
+    // Counts a query: true when it follows MOUSE_WAIT_LOOP_QUERIES in a row
+    // and must wait first; the next run then begins after it.
+    bool query_waits() {
+        if (++queries <= MOUSE_WAIT_LOOP_QUERIES) return false;
+        queries = 0;
+        return true;
+    }
+};
+
 struct MouseDevice {
     virtual ~MouseDevice() = default;
     virtual uint16_t reset() = 0;  // function 0: AX, 0xFFFF when present

@@ -60,7 +60,7 @@ void Scripted::shortcut_now(int code) {
 
 void Scripted::place(int16_t x, int16_t y) {
     tick_due_ = false;
-    queries_since_tick_ = 0;
+    wait_loop_.end_run();
     driver_x = static_cast<uint16_t>(std::max(0, x * MOUSE_UNITS_PER_PIXEL));
     driver_y = static_cast<uint16_t>(std::max(0, y * MOUSE_UNITS_PER_PIXEL));
     clamp_pointer();
@@ -79,7 +79,6 @@ void Scripted::set_window_attributes(uint8_t a, uint8_t b) {
 // The pointer moves to the position of each new step, pushed against the
 // edges of the range as a real mouse would be.
 void Scripted::tick() {
-    queries_since_tick_ = 0;
     tick_due_ = false;
     Step s;
     if (!steps_.empty()) {
@@ -160,6 +159,7 @@ void Scripted::frame_complete() {
         if (report_rows_unnamed) report_rows_unnamed(frames_shown);
     }
     if (on_frame) on_frame(*this);
+    wait_loop_.end_run();
     tick_due_ = true;
     turn_end_due_ = true;
 }
@@ -199,7 +199,8 @@ uint16_t Scripted::reset() {
 }
 
 void Scripted::query(uint16_t& buttons, uint16_t& cx, uint16_t& dx) {
-    if (tick_due_ || ++queries_since_tick_ > MOUSE_WAIT_LOOP_QUERIES) tick();
+    const bool waits = wait_loop_.query_waits();
+    if (tick_due_ || waits) tick();
     buttons = buttons_held;
     cx = driver_x;
     dx = driver_y;

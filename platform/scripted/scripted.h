@@ -156,7 +156,7 @@ private:
     std::vector<std::function<void()>> pending_;
     uint32_t window_position_[2] = {0, 0};
     uint32_t granularity_bytes_ = 65536;
-    int queries_since_tick_ = 0;
+    WaitLoop wait_loop_;
     bool tick_due_ = true;
     bool turn_end_due_ = false;
     int dac_index_ = 0;

@@ -15,7 +15,7 @@ DriverPointer pointer;
 uint16_t buttons = 0;
 uint16_t pressed = 0;  // pressed since the last pump, held or not
 bool pointer_hidden = false;
-int queries_since_frame = 0;
+WaitLoop wait_loop;
 
 void warp_pointer() {
     if (!window.shown) return;
@@ -43,10 +43,7 @@ public:
     void query(uint16_t& held, uint16_t& cx, uint16_t& dx) override {
         // A wait loop (devices.h) sleeps until an event comes or the next
         // frame time.
-        if (window.shown && ++queries_since_frame > MOUSE_WAIT_LOOP_QUERIES) {
-            wait_for_input_or_frame();
-            queries_since_frame = 0;
-        }
+        if (window.shown && wait_loop.query_waits()) wait_for_input_or_frame();
         held = buttons | pressed;
         cx = static_cast<uint16_t>(pointer.x);
         dx = static_cast<uint16_t>(pointer.y);
@@ -80,7 +77,7 @@ Driver driver;
 
 MouseDevice& mouse_driver() { return driver; }
 
-void mouse_frame_shown() { queries_since_frame = 0; }
+void mouse_frame_shown() { wait_loop.end_run(); }
 
 void mouse_pump_started() { pressed = 0; }
 

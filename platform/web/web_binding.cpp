@@ -148,7 +148,7 @@ public:
     }
 
     void frame_complete() override {
-        queries_since_frame_ = 0;
+        wait_loop_.end_run();
         if (!graphics_) return;
         if (drawn_in_frame_) next_frame();
         present();
@@ -187,7 +187,7 @@ public:
 
     void query(uint16_t& buttons, uint16_t& cx, uint16_t& dx) override {
         // A wait loop (devices.h) yields to the next animation frame.
-        if (graphics_ && ++queries_since_frame_ > MOUSE_WAIT_LOOP_QUERIES) next_frame();
+        if (graphics_ && wait_loop_.query_waits()) next_frame();
         buttons = static_cast<uint16_t>(buttons_ | pressed_);
         cx = static_cast<uint16_t>(pointer_.x);
         dx = static_cast<uint16_t>(pointer_.y);
@@ -242,7 +242,7 @@ public:
     void pause_ms(uint32_t milliseconds) override {
         tilesmith_web_sleep(milliseconds);
         drawn_in_frame_ = false;
-        queries_since_frame_ = 0;
+        wait_loop_.end_run();
         pump();
     }
 
@@ -275,7 +275,7 @@ private:
     void next_frame() {
         tilesmith_web_next_frame();
         drawn_in_frame_ = false;
-        queries_since_frame_ = 0;
+        wait_loop_.end_run();
         pump();
     }
 
@@ -382,7 +382,7 @@ private:
     bool placed_ = false;             // set_position since the hand last moved
     uint16_t buttons_ = 0;            // held, as the last event said
     uint16_t pressed_ = 0;            // pressed since the pump before, held or not
-    int queries_since_frame_ = 0;
+    WaitLoop wait_loop_;
 
     KeyBuffer keys_;
     ShortcutQueue shortcuts_;
