@@ -19,7 +19,9 @@
 namespace platform {
 
 // The protocol both sides of the seam speak. The system's code and every
-// binding use these names; none of the values is typed anywhere else.
+// binding use these names; none of the values is typed anywhere else in
+// C++ (the web binding's JavaScript half, web_canvas.js, writes the key
+// codes it sends in tables of its own).
 
 // VBE: the one mode the editor uses (640 x 480, 256 colours), and the status
 // word in AX after a call: 004Fh success, AH = 01h failure.
