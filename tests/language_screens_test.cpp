@@ -73,7 +73,8 @@ const Screen SCREENS[] = {
     {"notice", {"question", "notice's"},
      [](Scripted& io) {
          click(io, 500, 353);
-         app::show_notice(TR("저장하지 못했습니다."), "WORK.TIL");
+         // The second line names a file: no text of the catalogue.
+         app::show_notice(TR("저장하지 못했습니다."), "");
          return io.shown_frame;
      }},
     {"file-name box", {"file-name"},
@@ -193,6 +194,41 @@ TEST(LanguageScreens, EnglishChangesTheTextsInTheirPlacesAndNothingElse) {
             }
         EXPECT_GT(changed, 0) << "nothing was translated";
         EXPECT_EQ(strays, 0);
+    }
+}
+
+// The rooms of the screens drawn with fixed coordinates hold nothing but
+// their texts on the original screen: inside a room, every pixel that no text
+// of the screen's places inks is the box's one background. A room that ran
+// over a line or a neighbour would let a translation stand on them.
+TEST(LanguageScreens, EveryRoomIsBlankButForItsText) {
+    harness::PatternFonts fonts;
+    platform::note_program_location(TILESMITH_BUILD_DIR "/tilesmith_tests");
+    for (const Screen& s : SCREENS) {
+        SCOPED_TRACE(s.name);
+        const Frame original = run(s, false);
+        const std::vector<app::PlacedText> places = places_of(s);
+        Frame ink(640 * 480, 0);
+        for (const app::PlacedText& p : places)
+            gfx::draw_text(p.place.left_of(p.text), p.place.y, p.text, 1, 0, ink.data());
+        // The cursor, where the screen's last click left it, is no part of
+        // the box.
+        const int cx = input::mouse_state.x, cy = input::mouse_state.y;
+        for (int y = std::max(cy, 0); y < std::min(cy + 16, 480); ++y)
+            for (int x = std::max(cx, 0); x < std::min(cx + 16, 640); ++x) ink[y * 640 + x] = 1;
+        for (const app::PlacedText& p : places) {
+            const app::Box& r = p.place.room;
+            int background = -1, strays = 0;
+            for (int y = r.y1; y <= r.y2; ++y)
+                for (int x = r.x1; x <= r.x2; ++x) {
+                    if (ink[y * 640 + x]) continue;
+                    const int v = original[y * 640 + x];
+                    if (background < 0) background = v;
+                    if (v != background && ++strays <= 3)
+                        ADD_FAILURE() << "(" << x << ", " << y << ") is " << v << ", not " << background;
+                }
+            EXPECT_EQ(strays, 0) << p.text.msgid() << " in the " << p.box;
+        }
     }
 }
 

@@ -47,8 +47,9 @@ out=$SCRATCH/out
 status=0
 "$E2E_BUILD_DIR/tilesmith" --help >"$out" 2>"$ERR" || status=$?
 [ $status -eq 0 ] && [ ! -s "$ERR" ] || fail "--help: status $status, stderr: $(cat "$ERR")"
-[ "$(head -2 "$out")" = "Usage: tilesmith [FILE]
+[ "$(head -2 "$out")" = "Usage: tilesmith [--lang LANGUAGE] [FILE]
        tilesmith --help | --version" ] || fail "--help begins: $(head -3 "$out")"
+grep -q -- '--lang LANGUAGE' "$out" && grep -q 'LC_MESSAGES' "$out" || fail "--help does not tell --lang"
 grep -q 'XDG_STATE_HOME/tilesmith/recovery' "$out" || fail "--help does not tell where recovery copies are"
 status=0
 "$E2E_BUILD_DIR/tilesmith" --version >"$out" 2>"$ERR" || status=$?
@@ -57,6 +58,13 @@ grep -qE '^tilesmith [0-9]+\.[0-9]+' "$out" && [ "$(wc -l <"$out")" -eq 1 ] || f
 status=0
 "$E2E_BUILD_DIR/tilesmith" --frobnicate >"$out" 2>"$ERR" || status=$?
 [ $status -eq 2 ] && [ ! -s "$out" ] || fail "unknown option: status $status, stdout: $(cat "$out")"
-[ "$(head -1 "$ERR")" = "tilesmith: unknown option '--frobnicate'" ] && grep -q '^Usage: tilesmith \[FILE\]' "$ERR" ||
+[ "$(head -1 "$ERR")" = "tilesmith: unknown option '--frobnicate'" ] && grep -q '^Usage: tilesmith \[--lang' "$ERR" ||
   fail "unknown option: stderr: $(cat "$ERR")"
+for value in fr EN ""; do
+  status=0
+  "$E2E_BUILD_DIR/tilesmith" --lang "$value" >"$out" 2>"$ERR" || status=$?
+  [ $status -eq 2 ] && [ ! -s "$out" ] || fail "--lang '$value': status $status, stdout: $(cat "$out")"
+  [ "$(head -1 "$ERR")" = "tilesmith: unknown language '$value' for --lang" ] && grep -q '^Usage: tilesmith' "$ERR" ||
+    fail "--lang '$value': stderr: $(cat "$ERR")"
+done
 echo "start: missing, directory, unreadable and damaged FILE refused with the notice; options as the manual says"
