@@ -57,6 +57,8 @@
       guide: 'The user guide',
       guideRest: ' tells everything else.',
       switchLabel: 'Language',
+      open: 'Open file…',
+      download: 'Download…',
       later: 'The editor shows the new language when the page is next loaded.',
       reload: 'The editor starts again in the new language when the page reloads. Reload now? ' +
               'Changes not saved in the editor\'s folder are lost.',
@@ -67,8 +69,8 @@
       about: 'tilesmith는 16 x 16 픽셀의 작은 타일을 132가지 색으로 마우스로 그리는 편집기입니다. 한 작업에 ' +
              '타일이 1000개까지 들어갑니다. 편집기 오른쪽 아래의 "메뉴" 칸에 마우스를 올려 놓으면 (누를 필요 ' +
              '없음) 명령 메뉴가 열립니다: 저장하기, 불러오기, 타일 명령, 도움말, 끝내기. 작업은 이 브라우저의 ' +
-             '저장소에 있는 편집기 폴더에 남습니다. 파일을 꺼내려면 Download… 단추를, 타일 파일이나 PCX, BMP ' +
-             '그림을 넣으려면 Open file… 단추를 누르세요.',
+             '저장소에 있는 편집기 폴더에 남습니다. 파일을 꺼내려면 내려받기… 단추를, 타일 파일이나 PCX, BMP ' +
+             '그림을 넣으려면 파일 넣기… 단추를 누르세요.',
       keysHeading: '편집 화면의 키',
       keys: [
         ['Ctrl+Z', '되돌리기'], ['Ctrl+Y, Ctrl+Shift+Z', '다시 하기'], ['H / V', '좌우 / 상하 뒤집기'],
@@ -83,6 +85,8 @@
       guide: '사용 설명서',
       guideRest: '(영어)에 나머지가 모두 있습니다.',
       switchLabel: '언어',
+      open: '파일 넣기…',
+      download: '내려받기…',
       later: '다음에 페이지를 열 때 편집기가 새 언어로 나옵니다.',
       reload: '페이지를 다시 불러오면 편집기가 새 언어로 다시 시작합니다. 지금 다시 불러올까요? ' +
               '편집기 폴더에 저장하지 않은 것은 없어집니다.',
@@ -111,6 +115,8 @@
     link.textContent = t.guide;
     guide.replaceChildren(link, t.guideRest);
     document.getElementById('language-label').textContent = t.switchLabel;
+    document.getElementById('open').textContent = t.open;
+    document.getElementById('download').textContent = t.download;
     document.getElementById('language').value = language;
   }
 

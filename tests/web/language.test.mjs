@@ -41,6 +41,8 @@ test('an English browser: English page and editor; the switch to Korean is remem
     await editor.load(() => Promise.all([editor.page.waitForEvent('load'),
                                          editor.page.selectOption('#language', 'ko')]));
     assert.equal(await heading(editor), 'tilesmith: 16 x 16 타일 편집기');
+    assert.equal(await editor.text('#open'), '파일 넣기…');
+    assert.match(await editor.text('#about-text'), /"메뉴" 칸에 마우스를 올려 놓으면/);
     assert.equal(await editor.page.evaluate(() => localStorage.getItem('tilesmith.language')), 'ko');
     await editor.run('expect editor_first_screen');
     await editor.reload();
