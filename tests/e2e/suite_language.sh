@@ -4,7 +4,8 @@
 # a click on the translated 저장하기 opens, the question of 타일삭제, both
 # pages of the help screen, each against its golden frame. Then the original
 # under LANG=C, LANG=ko_KR.UTF-8 and --lang ko over an English locale: the
-# golden frames of the original screens, unchanged.
+# golden frames of the original screens, unchanged; and a copy of the
+# program whose catalogue is damaged, then missing.
 source "$(dirname "$0")/suite_lib.sh"
 RIGHT=3
 SAVE="504 301" HELP="504 253" NEXT="504 325" DELETE="504 397"
@@ -65,3 +66,32 @@ step "--lang ko under LANG=en_US.UTF-8"
 RUN_AS="env LANG=en_US.UTF-8" original_session --lang ko
 step "LANGUAGE=ko:en under LC_ALL=en_GB.UTF-8"
 RUN_AS="env LC_ALL=en_GB.UTF-8 LANGUAGE=ko:en" original_session
+
+# A copy of the program whose catalogue beside it is damaged, then missing:
+# the original screens, and one line on stderr that says why.
+BIN=$SCRATCH/bin
+mkdir -p "$BIN/locale/en/LC_MESSAGES"
+cp "$E2E_BUILD_DIR/tilesmith" "$E2E_BUILD_DIR/STAND.PAL" "$E2E_BUILD_DIR/HFONT.FNT" "$E2E_BUILD_DIR/EFONT.FNT" "$BIN/"
+head -c 100 "$E2E_BUILD_DIR/locale/en/LC_MESSAGES/tilesmith.mo" >"$BIN/locale/en/LC_MESSAGES/tilesmith.mo"
+export XDG_DATA_HOME=$SCRATCH/data  # no catalogue there either
+# No recovery copy of the sessions above to be named at start.
+export XDG_STATE_HOME=$SCRATCH/state
+ERR=$SCRATCH/stderr
+for state in damaged missing; do
+  step "a $state catalogue: the original screens, one line on stderr"
+  [ $state = damaged ] || rm "$BIN/locale/en/LC_MESSAGES/tilesmith.mo"
+  cd "$WORK"
+  LAUNCH_ERR=$ERR launch env LANG=en_US.UTF-8 "$BIN/tilesmith"
+  xdo windowfocus --sync "$WINDOW"
+  expect editor_first_screen
+  menu $HELP
+  expect suite_screens_help plain
+  press 100 400 $RIGHT
+  quit_editor
+  [ "$(wc -l <"$ERR")" -eq 1 ] && grep -q "; the original texts are shown\$" "$ERR" ||
+    fail "stderr is not one line that says the originals are shown: $(cat "$ERR")"
+  case $state in
+    damaged) grep -q "^tilesmith: $BIN/locale/en/LC_MESSAGES/tilesmith.mo: damaged" "$ERR" ;;
+    missing) grep -q "^tilesmith: no catalogue for 'en' (searched $BIN/locale, $XDG_DATA_HOME/locale" "$ERR" ;;
+  esac || fail "stderr: $(cat "$ERR")"
+done
