@@ -9,6 +9,7 @@
 #include "colour/allocate.h"
 #include "colour/palette.h"
 #include "colour/pictures.h"
+#include "colour/png_picture.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/frame_changes.h"
@@ -32,8 +33,28 @@ constexpr int PIECE = 16;
 constexpr int16_t LAST_PIECE_X = PICTURE_WIDTH - PIECE;   // 624
 constexpr int16_t LAST_PIECE_Y = PICTURE_HEIGHT - PIECE;  // 464
 
-// The picture's colours, held while the command runs.
+// The picture's colours, held while the command runs; a PNG's true colours.
 Rgb picture_palette[PALETTE_SIZE];
+colour::PictureColours picture_colours;
+uint8_t piece_clear[TILE_SIZE];
+
+// Decodes the picture into the BackdropBuffer: a PNG by its own reader
+// whichever command was chosen, anything else by the command's. nullptr, or
+// the notice that says why not.
+const char* read_picture(colour::PictureReader reader, const char* path) {
+    constexpr const char* cannot_open = "그림을 열 수 없습니다"_johab;
+    constexpr const char* cannot_read = "그림을 읽지 못합니다"_johab;
+    static_assert(std::char_traits<char>::length(cannot_open) <= 21);
+    static_assert(std::char_traits<char>::length(cannot_read) <= 21);
+    picture_colours.width = picture_colours.height = 0;
+    if (!colour::is_png_file(path)) return reader(path, picture_palette, BackdropBuffer) ? nullptr : cannot_open;
+    switch (colour::load_png(path, Palette[0], picture_palette, BackdropBuffer, picture_colours)) {
+        case colour::PngRead::Read: return nullptr;
+        case colour::PngRead::NotOpened: return cannot_open;
+        case colour::PngRead::Unreadable: break;
+    }
+    return cannot_read;
+}
 
 void show_palette_again() {
     set_palette(Palette);
@@ -50,11 +71,9 @@ void import_picture(colour::PictureReader reader) {
     const std::string path = file_for_typed_name(name);
     if (path.empty()) return;
 
-    if (!reader(path.c_str(), picture_palette, BackdropBuffer)) {
+    if (const char* failure = read_picture(reader, path.c_str())) {
         set_palette(Palette);
-        constexpr const char* message = "그림을 열 수 없습니다"_johab;
-        static_assert(std::char_traits<char>::length(message) <= 21);
-        show_notice(message, name);
+        show_notice(failure, name);
         return;
     }
     // The picture's own colours, from before its first frame to the end of
@@ -88,13 +107,8 @@ void import_picture(colour::PictureReader reader) {
     const int x = std::clamp<int16_t>(mouse_state.x, 0, LAST_PIECE_X);
     const int y = std::clamp<int16_t>(mouse_state.y, 0, LAST_PIECE_Y);
     show_palette_again();
-    for (int i = 0; i < PIECE; ++i) {
-        for (int j = 0; j < PIECE; ++j) {
-            const uint8_t index = BackdropBuffer[(y + i) * PICTURE_WIDTH + x + j];
-            import_rgb[j * PIECE + i] = picture_palette[index];
-        }
-    }
-    colour::import_piece_to_tile(work, current_tile, import_rgb, colour_free);
+    colour::take_piece(picture_colours, picture_palette, BackdropBuffer, x, y, import_rgb, piece_clear);
+    colour::import_piece_to_tile(work, current_tile, import_rgb, piece_clear, colour_free);
     set_palette(Palette);
 }
 
