@@ -49,9 +49,14 @@ private:
     int count_ = 0;
 };
 
+// The pick's square cursor is drawn in entry 254: white unless a colour of
+// the picture needs it, so that the square shows on a dark picture.
+constexpr int CURSOR_ENTRY = 254;
+
 void fill_palette(Rgb* palette, const Rgb* colours, int count) {
     std::fill(palette, palette + PALETTE_SIZE, Rgb{0, 0, 0});
     std::copy(colours, colours + count, palette);
+    if (count <= CURSOR_ENTRY) palette[CURSOR_ENTRY] = {255, 255, 255};
 }
 
 #if TILESMITH_HAVE_IMAGEQUANT
@@ -65,7 +70,7 @@ bool quantise(const Rgb* shown, int width, int height, Rgb* palette, uint8_t* de
     std::vector<liq_color> rgba(size_t(width) * height);
     for (size_t k = 0; k < rgba.size(); ++k) rgba[k] = {shown[k].red, shown[k].green, shown[k].blue, 255};
     std::unique_ptr<liq_attr, QuantiserDeleter> attr(liq_attr_create());
-    if (!attr || liq_set_max_colors(attr.get(), PALETTE_SIZE) != LIQ_OK) return false;
+    if (!attr || liq_set_max_colors(attr.get(), CURSOR_ENTRY) != LIQ_OK) return false;
     std::unique_ptr<liq_image, QuantiserDeleter> image(liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0));
     if (!image) return false;
     liq_result* made = nullptr;
@@ -77,7 +82,7 @@ bool quantise(const Rgb* shown, int width, int height, Rgb* palette, uint8_t* de
     for (int y = 0; y < height; ++y) rows[y] = indices.data() + size_t(y) * width;
     if (liq_write_remapped_image_rows(result.get(), image.get(), rows.data()) != LIQ_OK) return false;
     const liq_palette* made_palette = liq_get_palette(result.get());
-    if (!made_palette || made_palette->count > PALETTE_SIZE) return false;
+    if (!made_palette || made_palette->count > CURSOR_ENTRY) return false;
     Rgb colours[PALETTE_SIZE];
     for (unsigned i = 0; i < made_palette->count; ++i)
         colours[i] = {made_palette->entries[i].r, made_palette->entries[i].g, made_palette->entries[i].b};

@@ -16,8 +16,10 @@
 namespace colour {
 
 // shown: width x height colours row by row (width at most 640, height at
-// most 480). Fills all 256 entries of palette (entries no pixel uses black)
-// and writes pixel (x, y)'s index at destination[y * 640 + x]. False, with
+// most 480). Fills all 256 entries of palette and writes pixel (x, y)'s
+// index at destination[y * 640 + x]. Entries that no pixel uses are black,
+// but for 254, the colour of the pick's square cursor, which is white; the
+// quantiser makes at most 254 colours so that it stays so. False, with
 // nothing written, when the quantiser fails (out of memory).
 bool make_display_palette(const state::Rgb* shown, int width, int height, state::Rgb* palette,
                           uint8_t* destination);

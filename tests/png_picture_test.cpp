@@ -141,9 +141,12 @@ TEST_F(PngReaderTest, EveryKindKeepsItsTrueColoursAndShowsThemExactly) {
                 }
                 ASSERT_EQ(std::count(buffer.begin() + y * W + PW, buffer.begin() + (y + 1) * W, OLD), W - PW);
             }
-            // The colours in the order they first occur, then black.
-            for (size_t i = 0; i < 256; ++i)
-                ASSERT_EQ(palette[i], (i < shown_order.size() ? shown_order[i] : Rgb{0, 0, 0})) << "entry " << i;
+            // The colours in the order they first occur, then black but for
+            // the square cursor's white.
+            for (size_t i = 0; i < 256; ++i) {
+                const Rgb unused = i == 254 ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
+                ASSERT_EQ(palette[i], (i < shown_order.size() ? shown_order[i] : unused)) << "entry " << i;
+            }
             EXPECT_EQ(std::count(buffer.begin() + PH * W, buffer.begin() + SIZE, OLD), SIZE - PH * W);
         }
     }
@@ -237,6 +240,19 @@ TEST_F(PngReaderTest, PictureOfManyColoursIsShownThroughAQuantisedPalette) {
     EXPECT_LT(worst, 96);
     std::set<int> used(buffer.begin(), buffer.begin() + SIZE);
     EXPECT_GT(used.size(), 128u) << "the palette is used";
+    EXPECT_LT(*used.rbegin(), 254) << "entry 254 is kept for the square cursor";
+    EXPECT_EQ(palette[254], (Rgb{255, 255, 255}));
+
+    // 256 colours, one a pixel: every entry is one of them, exactly.
+    reset();
+    Bytes all(16 * 16 * 4, 255);
+    for (int k = 0; k < 256; ++k) all[4 * k] = static_cast<uint8_t>(k), all[4 * k + 1] = static_cast<uint8_t>(k * 7);
+    ASSERT_EQ(load(png_files::rgba_png(16, 16, all, Kind::Rgba)), PngRead::Read);
+    for (int k = 0; k < 256; ++k) {
+        const Rgb want{all[4 * k], all[4 * k + 1], 255};
+        ASSERT_EQ(palette[buffer[k / 16 * W + k % 16]], want) << k;
+        ASSERT_EQ(palette[k], want) << k;  // in the order they first occur
+    }
 }
 
 // The PNG's chunks, to damage one of them and put the file back together
