@@ -71,6 +71,10 @@ bool quantise(const Rgb* shown, int width, int height, Rgb* palette, uint8_t* de
     for (size_t k = 0; k < rgba.size(); ++k) rgba[k] = {shown[k].red, shown[k].green, shown[k].blue, 255};
     std::unique_ptr<liq_attr, QuantiserDeleter> attr(liq_attr_create());
     if (!attr || liq_set_max_colors(attr.get(), CURSOR_ENTRY) != LIQ_OK) return false;
+    // Speed 8 of 1 to 10: about a fifth of the time of the default 4 for a
+    // palette as good to look at, which is all it is for; from 8 on the
+    // result does not depend on the number of threads.
+    if (liq_set_speed(attr.get(), 8) != LIQ_OK) return false;
     std::unique_ptr<liq_image, QuantiserDeleter> image(liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0));
     if (!image) return false;
     liq_result* made = nullptr;
