@@ -60,6 +60,13 @@ void fill_palette(Rgb* palette, const Rgb* colours, int count) {
 }
 
 #if TILESMITH_HAVE_IMAGEQUANT
+// Debian's libimagequant runs parts of its work on OpenMP threads (libgomp,
+// which it brings along). Those gain nothing on a picture of 640 x 480 and,
+// on a machine whose cores are busy, their spinning at every barrier makes
+// the quantiser several times slower: the program asks for one thread. A
+// weak reference, so that a libimagequant built without OpenMP needs nothing.
+extern "C" void omp_set_num_threads(int) __attribute__((weak));
+
 struct QuantiserDeleter {
     void operator()(liq_attr* p) const { liq_attr_destroy(p); }
     void operator()(liq_image* p) const { liq_image_destroy(p); }
@@ -67,6 +74,7 @@ struct QuantiserDeleter {
 };
 
 bool quantise(const Rgb* shown, int width, int height, Rgb* palette, uint8_t* destination) {
+    if (omp_set_num_threads) omp_set_num_threads(1);
     std::vector<liq_color> rgba(size_t(width) * height);
     for (size_t k = 0; k < rgba.size(); ++k) rgba[k] = {shown[k].red, shown[k].green, shown[k].blue, 255};
     std::unique_ptr<liq_attr, QuantiserDeleter> attr(liq_attr_create());
