@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/dialogs.h"
@@ -12,8 +13,8 @@
 #include "colour/png_picture.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "gfx/frame_changes.h"
 #include "gfx/johab.h"
+#include "gfx/screen_passes.h"
 #include "input/mouse.h"
 #include "state/state.h"
 
@@ -33,22 +34,18 @@ constexpr int PIECE = 16;
 constexpr int16_t LAST_PIECE_X = PICTURE_WIDTH - PIECE;   // 624
 constexpr int16_t LAST_PIECE_Y = PICTURE_HEIGHT - PIECE;  // 464
 
-// The picture's colours, held while the command runs; a PNG's true colours.
-Rgb picture_palette[PALETTE_SIZE];
-colour::PictureColours picture_colours;
-uint8_t piece_clear[TILE_SIZE];
-
 // Decodes the picture into the BackdropBuffer: a PNG by its own reader
 // whichever command was chosen, anything else by the command's. nullptr, or
 // the notice that says why not.
-const char* read_picture(colour::PictureReader reader, const char* path) {
+const char* read_picture(colour::PictureReader reader, const char* path, Rgb* picture_palette,
+                         colour::PictureColours& colours) {
     constexpr const char* cannot_open = "그림을 열 수 없습니다"_johab;
     constexpr const char* cannot_read = "그림을 읽지 못합니다"_johab;
     static_assert(std::char_traits<char>::length(cannot_open) <= 21);
     static_assert(std::char_traits<char>::length(cannot_read) <= 21);
-    picture_colours.width = picture_colours.height = 0;
+    colours.width = colours.height = 0;
     if (!colour::is_png_file(path)) return reader(path, picture_palette, BackdropBuffer) ? nullptr : cannot_open;
-    switch (colour::load_png(path, Palette[0], picture_palette, BackdropBuffer, picture_colours)) {
+    switch (colour::load_png(path, Palette[0], picture_palette, BackdropBuffer, colours)) {
         case colour::PngRead::Read: return nullptr;
         case colour::PngRead::NotOpened: return cannot_open;
         case colour::PngRead::Unreadable: break;
@@ -71,7 +68,11 @@ void import_picture(colour::PictureReader reader) {
     const std::string path = file_for_typed_name(name);
     if (path.empty()) return;
 
-    if (const char* failure = read_picture(reader, path.c_str())) {
+    // The picture's colours, held while the command runs, and a PNG's true
+    // colours (1.2 MB, not for the stack).
+    Rgb picture_palette[PALETTE_SIZE];
+    const auto picture_colours = std::make_unique<colour::PictureColours>();
+    if (const char* failure = read_picture(reader, path.c_str(), picture_palette, *picture_colours)) {
         set_palette(Palette);
         show_notice(failure, name);
         return;
@@ -82,15 +83,13 @@ void import_picture(colour::PictureReader reader) {
 
     mouse_set_cursor(pick_cursor);
     static_assert(PICTURE_SIZE == gfx::SCREEN_SIZE);
-    StillFrame still;
+    gfx::ScreenPasses passes;
     for (;;) {
-        // The picture with the square over it: when nothing else drew since
-        // the last pass, taking that pass's square off shows the picture.
-        still.compose(FrameBuffer, 0, 0, PICTURE_WIDTH - 1, PICTURE_HEIGHT - 1,
-                      [](uint8_t* f) { gfx::copy_frame(BackdropBuffer, f); }, "picture pick");
+        // The picture with the square over it.
+        passes.draw(FrameBuffer, 0, 0, PICTURE_WIDTH - 1, PICTURE_HEIGHT - 1, gfx::NOTHING_NEW,
+                    [](uint8_t* f) { gfx::copy_frame(BackdropBuffer, f); }, "picture pick");
         draw_mouse_cursor(FrameBuffer);
-        still.pass_drawn();
-        gfx::present_frame(FrameBuffer);
+        passes.present(FrameBuffer);
         if (mouse_buttons(LEFT_BUTTON)) {
             wait_button_release(LEFT_BUTTON);
             break;
@@ -107,8 +106,11 @@ void import_picture(colour::PictureReader reader) {
     const int x = std::clamp<int16_t>(mouse_state.x, 0, LAST_PIECE_X);
     const int y = std::clamp<int16_t>(mouse_state.y, 0, LAST_PIECE_Y);
     show_palette_again();
-    colour::take_piece(picture_colours, picture_palette, BackdropBuffer, x, y, import_rgb, piece_clear);
-    colour::import_piece_to_tile(work, current_tile, import_rgb, piece_clear, colour_free);
+    // The piece's true colours, in tile order, and its clear pixels.
+    Rgb import_rgb[TILE_SIZE];
+    uint8_t clear[TILE_SIZE];
+    colour::take_piece(*picture_colours, picture_palette, BackdropBuffer, x, y, import_rgb, clear);
+    colour::import_piece_to_tile(work, current_tile, import_rgb, clear);
     set_palette(Palette);
 }
 

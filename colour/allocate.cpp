@@ -56,9 +56,10 @@ void mark_used_colours(const state::Work& w, uint8_t* colour_free) {
             if (index < TILE_COLOUR_COUNT) colour_free[index] = 0;
 }
 
-void import_piece_to_tile(state::Work& w, int tile, const Rgb* piece, uint8_t* colour_free) {
+void import_piece_to_tile(state::Work& w, int tile, const Rgb* piece) {
     // Taken once, before any pixel is written: the colours of the tile being
     // replaced stay reserved for the whole import.
+    uint8_t colour_free[TILE_COLOUR_COUNT];
     mark_used_colours(w, colour_free);
     uint8_t* pixels = w.tiles[tile];
     for (int i = 0; i < state::TILE_SIZE; ++i) {
@@ -68,7 +69,7 @@ void import_piece_to_tile(state::Work& w, int tile, const Rgb* piece, uint8_t* c
     }
 }
 
-void import_piece_to_tile(state::Work& w, int tile, const Rgb* piece, const uint8_t* clear, uint8_t* colour_free) {
+void import_piece_to_tile(state::Work& w, int tile, const Rgb* piece, const uint8_t* clear) {
     const uint8_t* first_opaque = std::find(clear, clear + state::TILE_SIZE, 0);
     if (first_opaque == clear + state::TILE_SIZE) {
         std::fill(w.tiles[tile], w.tiles[tile] + state::TILE_SIZE, uint8_t{0});
@@ -77,7 +78,7 @@ void import_piece_to_tile(state::Work& w, int tile, const Rgb* piece, const uint
     Rgb stand_in[state::TILE_SIZE];
     const Rgb opaque = piece[first_opaque - clear];
     for (int i = 0; i < state::TILE_SIZE; ++i) stand_in[i] = clear[i] ? opaque : piece[i];
-    import_piece_to_tile(w, tile, stand_in, colour_free);
+    import_piece_to_tile(w, tile, stand_in);
     for (int i = 0; i < state::TILE_SIZE; ++i)
         if (clear[i]) w.tiles[tile][i] = 0;
 }

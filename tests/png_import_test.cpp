@@ -55,7 +55,7 @@ Bytes bmp_picture() {
 struct Record {
     std::vector<std::pair<uint16_t, uint8_t>> dac_writes;
     std::vector<std::vector<uint8_t>> frames;
-    Bytes tile, palette, backdrop, import_rgb;
+    Bytes tile, palette, backdrop;
 };
 
 struct PngImportTest : ::testing::Test {
@@ -87,8 +87,6 @@ struct PngImportTest : ::testing::Test {
         const auto* p = reinterpret_cast<const uint8_t*>(state::Palette);
         r.palette.assign(p, p + 768);
         r.backdrop.assign(state::BackdropBuffer, state::BackdropBuffer + SIZE);
-        const auto* rgb = reinterpret_cast<const uint8_t*>(state::import_rgb);
-        r.import_rgb.assign(rgb, rgb + 768);
         return r;
     }
     void expect_palette_shown() const {
@@ -146,7 +144,6 @@ TEST_F(PngImportTest, PalettePngIsShownPickedAndAllocatedExactlyAsTheBmp) {
         EXPECT_EQ(png.tile, bmp.tile);
         EXPECT_EQ(png.palette, bmp.palette);
         EXPECT_EQ(png.backdrop, bmp.backdrop);
-        EXPECT_EQ(png.import_rgb, bmp.import_rgb);
         expect_palette_shown();
         if (!c.cancel) {
             EXPECT_NE(bmp.tile, Bytes(256, 4)) << "the piece was taken";
@@ -224,14 +221,15 @@ TEST_F(PngImportTest, TrueColourPngIsShownAndTakenInItsTrueColours) {
                 const int x = c.x + j, y = c.y + i, at = j * 16 + i;
                 const uint8_t index = state::TileBank[1][at];
                 if (x >= PW || y >= PH) {
+                    // The colour shown there, which a free entry took.
                     const uint8_t shown = old_backdrop[y * W + x];
+                    ASSERT_TRUE(index >= 1 && index <= 131) << j << "," << i;
                     for (int k = 0; k < 3; ++k)
-                        ASSERT_EQ((&state::import_rgb[at].red)[k] >> 2, pick_dac[shown][k]) << j << "," << i;
+                        ASSERT_EQ((&state::Palette[index].red)[k] >> 2, pick_dac[shown][k]) << j << "," << i;
                 } else if (clear_at(x, y)) {
                     ++clear_pixels;
                     ASSERT_EQ(index, 0) << j << "," << i;
                 } else {
-                    ASSERT_EQ(state::import_rgb[at], colour_at(x, y)) << j << "," << i;
                     ASSERT_TRUE(index >= 1 && index <= 131) << j << "," << i;
                     ASSERT_EQ(state::Palette[index], colour_at(x, y)) << j << "," << i;  // all 8 bits
                 }

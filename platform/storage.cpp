@@ -1,8 +1,0 @@
-#include "platform/storage.h"
-
-namespace platform {
-
-// The desktop's files are on disk already.
-void file_written(const char*) {}
-
-}  // namespace platform
