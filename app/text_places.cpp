@@ -34,6 +34,7 @@ const PlacedText FIXED_PLACES[] = {
     {TR("타일 수가 틀립니다."), {464, 317, Anchor::Left, {462, 317, 637, 332}}, QUESTION},
     {TR("같은이름이 여럿입니다"), {464, 317, Anchor::Left, {462, 317, 637, 332}}, QUESTION},
     {TR("그림을 열 수 없습니다"), {464, 317, Anchor::Left, {462, 317, 637, 332}}, QUESTION},
+    {TR("그림을 읽지 못합니다"), {464, 317, Anchor::Left, {462, 317, 637, 332}}, QUESTION},
     {TR("확인"), {534, 353, Anchor::Left, {462, 353, 637, 368}}, "notice's button (x 462 to 637)"},
 
     {TR("파일 이름은?"), {244, 220, Anchor::Left, {242, 220, 398, 235}}, "file-name box (x 242 to 398)"},

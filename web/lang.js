@@ -42,7 +42,7 @@
              'work, with the mouse. Rest the pointer on the box "Menu" in the lower right corner of the ' +
              'editor (no click): the command menu opens, with save, load, the tile commands, help and quit. ' +
              'Works stay in this browser\'s storage for this site, in the editor\'s folder; take a file out ' +
-             'with the Download… button, and bring files in (tile files, PCX and BMP pictures) with Open file….',
+             'with the Download… button, and bring files in (tile files, PCX, BMP and PNG pictures) with Open file….',
       keysHeading: 'Keys on the editor screen',
       keys: [
         ['Ctrl+Z', 'undo'], ['Ctrl+Y, Ctrl+Shift+Z', 'redo'], ['H / V', 'flip left-right / top-bottom'],
@@ -69,7 +69,7 @@
       about: 'tilesmith는 16 x 16 픽셀의 작은 타일을 132가지 색으로 마우스로 그리는 편집기입니다. 한 작업에 ' +
              '타일이 1000개까지 들어갑니다. 편집기 오른쪽 아래의 "메뉴" 칸에 마우스를 올려 놓으면 (누를 필요 ' +
              '없음) 명령 메뉴가 열립니다: 저장하기, 불러오기, 타일 명령, 도움말, 끝내기. 작업은 이 브라우저의 ' +
-             '저장소에 있는 편집기 폴더에 남습니다. 파일을 꺼내려면 내려받기… 단추를, 타일 파일이나 PCX, BMP ' +
+             '저장소에 있는 편집기 폴더에 남습니다. 파일을 꺼내려면 내려받기… 단추를, 타일 파일이나 PCX, BMP, PNG ' +
              '그림을 넣으려면 파일 넣기… 단추를 누르세요.',
       keysHeading: '편집 화면의 키',
       keys: [
