@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/tile_tools.h"
+#include "support/tile_model.h"
 
 namespace {
 
@@ -136,24 +137,11 @@ TEST(TileTools, InversesAndCyclesGiveTheTileBack) {
 
 // The model of the fill: the colour spreads from the start to equal
 // neighbours, over and over, until nothing changes.
-Pixels model_fill(Pixels p, int x, int y, uint8_t colour) {
-    const uint8_t old = p.at(x, y);
-    if (old == colour) return p;
-    std::vector<bool> in(256, false);
-    in[x * 16 + y] = true;
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (int i = 0; i < 16; ++i)
-            for (int j = 0; j < 16; ++j) {
-                if (in[i * 16 + j] || p.at(i, j) != old) continue;
-                const bool touches = (i > 0 && in[(i - 1) * 16 + j]) || (i < 15 && in[(i + 1) * 16 + j]) ||
-                                     (j > 0 && in[i * 16 + j - 1]) || (j < 15 && in[i * 16 + j + 1]);
-                if (touches) in[i * 16 + j] = grew = true;
-            }
-    }
-    for (int i = 0; i < 256; ++i)
-        if (in[i]) p.t[i] = colour;
-    return p;
+Pixels model_fill(const Pixels& p, int x, int y, uint8_t colour) {
+    const tile_model::Bytes t = tile_model::filled(tile_model::Bytes(p.t, p.t + 256), x, y, colour);
+    Pixels out;
+    std::memcpy(out.t, t.data(), 256);
+    return out;
 }
 
 // Small pictures that show a fill's faults: spreading across a diagonal,
