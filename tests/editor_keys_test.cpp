@@ -279,10 +279,13 @@ Bytes two_tile_file() {
     return b;
 }
 
-// The notice box stands in the frame: its white panel and its first line.
+// The notice box stands in the frame: its panel, mostly white (the menu
+// that the pointer on its button would open is mostly black there).
 bool notice_shown(const Scripted& io) {
-    return io.shown_frame[313 * 640 + 460] == 255 && io.shown_frame[370 * 640 + 639] == 255 &&
-           io.shown_frame[314 * 640 + 461] != 255;
+    int white = 0;
+    for (int y = 313; y <= 370; ++y)
+        for (int x = 460; x <= 639; ++x) white += io.shown_frame[y * 640 + x] == 255;
+    return white > 180 * 58 * 3 / 4;
 }
 
 // Ctrl+S writes an opened file back to its path, with no question, and the
@@ -381,7 +384,7 @@ TEST(CtrlS, AFailedWriteShowsTheSavesNotice) {
     s.at(cell(1, 1), L);
     s.rest();
     s.check([&] { fs::remove_all("gone"); });
-    s.press(SHORTCUT_CTRL_S, NOTICE_OK);
+    s.press(SHORTCUT_CTRL_S);
     s.then([&] { notice = notice_shown(s.io); });
     s.click(NOTICE_OK);
     s.rest();
