@@ -10,7 +10,7 @@
 #include "app/tile_tools.h"
 #include "app/undo.h"
 #include "input/mouse.h"
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
 #include "state/state.h"
 
 namespace app {

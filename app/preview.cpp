@@ -7,11 +7,11 @@
 #include "app/undo.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "gfx/frame_changes.h"
+#include "gfx/screen_passes.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
 #include "state/interface_colours.h"
 #include "state/state.h"
 
@@ -86,7 +86,7 @@ static_assert(CELLS * PREVIEW_PIXEL == PREVIEW_SIDE);
 
 void seamless_preview() {
     using namespace input;
-    StillFrame still;
+    gfx::ScreenPasses passes;
     Tile shown;  // the tile the copies show
     Stroke stroke;
     for (;;) {
@@ -98,20 +98,18 @@ void seamless_preview() {
             if (undo_key(key)) stroke = {};
         }
 
-        // With nothing else drawn since the last pass, only the tile's
-        // changed pixels are drawn again, once the cursor is off.
+        // A still pass draws again only the tile's pixels that changed.
         const uint8_t* tile = current_tile_pixels();
-        if (still.take_cursor_off(FrameBuffer, 0, 0, gfx::SCREEN_WIDTH - 1, gfx::SCREEN_HEIGHT - 1)) {
-            for (int i = 0; i < TILE_SIZE; ++i)
-                if (tile[i] != shown[i]) draw_pixel(tile, i / SIDE, i % SIDE, FrameBuffer);
-            gfx::check_full_redraw(FrameBuffer, compose, "seamless preview");
-        } else {
-            compose(FrameBuffer);
-        }
+        passes.draw(
+            FrameBuffer, 0, 0, gfx::SCREEN_WIDTH - 1, gfx::SCREEN_HEIGHT - 1, gfx::NOTHING_NEW, compose,
+            [tile, &shown](uint8_t* f) {
+                for (int i = 0; i < TILE_SIZE; ++i)
+                    if (tile[i] != shown[i]) draw_pixel(tile, i / SIDE, i % SIDE, f);
+            },
+            "seamless preview");
         std::memcpy(shown, tile, TILE_SIZE);
         draw_mouse_cursor(FrameBuffer);
-        still.pass_drawn();
-        gfx::present_frame(FrameBuffer);
+        passes.present(FrameBuffer);
 
         if (mouse_buttons(LEFT_BUTTON)) {
             paint(stroke, left_colour, LEFT_BUTTON);

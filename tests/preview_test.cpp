@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/preview.h"
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
 #include "state/history.h"
 #include "state/state.h"
 #include "state/work_status.h"
