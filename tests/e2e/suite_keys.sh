@@ -5,8 +5,9 @@
 # cell painted and Ctrl+S again, which writes back with no question and
 # clears the title's '*'; Delete and its question; the seamless preview,
 # a click on a copy and a fast stroke across copies, Esc; a fast stroke of
-# the point tool jumping across the canvas in three turns. Each tile is
-# checked against a model kept here, pixel by pixel.
+# the point tool jumping across the canvas in three turns, and its undo; an
+# arrow held down, repeating; the saved file opened again and written back by
+# Ctrl+S. Each tile is checked against a model kept here, pixel by pixel.
 source "$(dirname "$0")/suite_lib.sh"
 REST="300 460"  # off the canvas, the swatches and the menu box
 YES="500 353" NO="590 353"
@@ -170,6 +171,39 @@ key ctrl+s
 expect_title "KEYS.TIL - tilesmith"
 expect_tile KEYS.TIL 0 "the tile before the stroke"
 
+step "Right held down for 1 s: it repeats, the tile shifted more than once"
+before_held=("${GRID[@]}")
+xdo keydown Right
+sleep 1
+xdo keyup Right
+let_run
+key ctrl+s
+expect_title "KEYS.TIL - tilesmith"
+saved=$(tile_of KEYS.TIL 0)
+shifts=""
+for ((n = 1; n < 16; n++)); do
+  GRID=("${before_held[@]}")
+  for ((k = 0; k < n; k++)); do remap 'fx=$(((x + 15) % 16)) fy=$y'; done
+  [ "$saved" != "$(grid_print)" ] || { shifts=$n; break; }
+done
+[ -n "$shifts" ] || fail "the tile saved after Right held is no shift of the tile before"
+[ "$shifts" -ge 2 ] || fail "Right held for 1 s shifted the tile $shifts time(s): the key did not repeat"
+echo "   Right held: $shifts shifts"
+
+step "quit, then start again with KEYS.TIL opened: Ctrl+S writes it back with no question"
+quit_editor
+start_session KEYS.TIL
+expect_title "KEYS.TIL - tilesmith"
+press "$(swatch_x 5)" "$(swatch_y 5)"
+press "$(cell_x 15)" "$(cell_y 0)"
+GRID[0 * 16 + 15]=5
+expect_title "*KEYS.TIL - tilesmith"
+point $REST
+key ctrl+s
+expect_title "KEYS.TIL - tilesmith"
+expect_tile KEYS.TIL 0 "the opened file written back by Ctrl+S"
+[ "$(ls | wc -l)" -eq 1 ] || fail "the folder holds more than KEYS.TIL: $(ls)"
+
 step "quit"
 quit_editor
-echo "keys: each key's tile as the model's, Ctrl+S without a question, the preview painted, strokes without gaps"
+echo "keys: each key's tile as the model's, Ctrl+S without a question, the preview painted, strokes without gaps, keys repeat"
