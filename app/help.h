@@ -24,7 +24,7 @@ extern const ScreenLine CREDITS_LINES[2];
 // with the first page, drawn at once after the last of them, and a click
 // shows the second page; a click there ends the screen. The original
 // interface shows its four lines alone.
-inline constexpr int HELP_PAGE_1_LINES = 16, HELP_PAGE_2_LINES = 17;
+inline constexpr int HELP_PAGE_1_LINES = 16, HELP_PAGE_2_LINES = 18;
 extern const ScreenLine HELP_PAGE_1[HELP_PAGE_1_LINES];
 extern const ScreenLine HELP_PAGE_2[HELP_PAGE_2_LINES];
 

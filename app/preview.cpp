@@ -8,7 +8,7 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/screen_passes.h"
-#include "gfx/johab.h"
+#include "gfx/language.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "platform/devices/devices.h"
@@ -20,9 +20,9 @@ namespace app {
 using namespace state;
 
 const PreviewLine PREVIEW_LINES[3] = {
-    {16, "타일 이어보기"_johab},
-    {440, "왼쪽 단추: 왼쪽색  오른쪽 단추: 오른쪽색"_johab},
-    {458, "T, Esc: 돌아가기  Ctrl+Z: 되돌리기  Ctrl+Y: 다시하기"_johab},
+    {16, TR("타일 이어보기")},
+    {440, TR("왼쪽 단추: 왼쪽색  오른쪽 단추: 오른쪽색")},
+    {458, TR("T, Esc: 돌아가기  Ctrl+Z: 되돌리기  Ctrl+Y: 다시하기")},
 };
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "gfx/language.h"
+
 namespace app {
 
 // The 3 x 3 copies fill (128, 48) to (511, 431).
@@ -18,7 +20,7 @@ inline constexpr int PREVIEW_SIDE = PREVIEW_COPIES * 16 * PREVIEW_PIXEL;  // 384
 // buttons do, each centred on x = 320.
 struct PreviewLine {
     int16_t y;
-    const char* text;  // Johab
+    gfx::Text text;
 };
 extern const PreviewLine PREVIEW_LINES[3];
 

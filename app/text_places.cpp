@@ -8,6 +8,7 @@
 #include "app/editor_layout.h"
 #include "app/help.h"
 #include "app/menu.h"
+#include "app/preview.h"
 
 namespace app {
 
@@ -87,6 +88,12 @@ std::vector<PlacedText> text_places() {
     add_lines(places, HELP_PAGE_1, HELP_PAGE_1_LINES, "help screen (x 0 to 639)");
     add_lines(places, HELP_PAGE_2, HELP_PAGE_2_LINES, "help screen's second page (x 0 to 639)");
     add_lines(places, CREDITS_LINES, 2, "credits screen (x 0 to 639)");
+    // The seamless preview's lines, centred on the screen above and below
+    // the copies.
+    for (const PreviewLine& l : PREVIEW_LINES)
+        places.push_back({l.text,
+                          {320, l.y, Anchor::Centred, {0, l.y, 639, static_cast<int16_t>(l.y + 15)}},
+                          "seamless preview screen (x 0 to 639)"});
     return places;
 }
 

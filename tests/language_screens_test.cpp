@@ -14,10 +14,12 @@
 #include "app/help.h"
 #include "app/language.h"
 #include "app/menu.h"
+#include "app/preview.h"
 #include "app/rgb_editor.h"
 #include "app/text_places.h"
 #include "gfx/language.h"
 #include "input/mouse.h"
+#include "platform/devices/devices.h"
 #include "platform/files/supplied_files.h"
 #include "platform/scripted/scripted.h"
 #include "state/state.h"
@@ -122,6 +124,19 @@ const Screen SCREENS[] = {
          click(io, 100, 100);
          app::show_help();
          return first_page;
+     }},
+    {"seamless preview", {"seamless preview"},
+     [](Scripted& io) {
+         Frame seen;
+         io.step(600, 470);
+         io.then([&io, &seen] {
+             seen = io.shown_frame;
+             io.shortcut_now(platform::SHORTCUT_ESC);
+         });
+         io.step(600, 470);
+         io.step(600, 470);
+         app::seamless_preview();
+         return seen;
      }},
     {"credits screen", {"credits"},
      [](Scripted& io) {
@@ -250,7 +265,7 @@ TEST(LanguageScreens, TranslatedHelpHasTwoPagesTheOriginalOne) {
         if (!english) continue;
         EXPECT_TRUE(harness::region_shows_text(frames[3].data(), 0, 429, 639, 444, 10, 429,
                                                "Any mouse button: next page (1/2)", 255));
-        EXPECT_TRUE(harness::region_shows_text(frames[4].data(), 0, 342, 639, 357, 10, 342,
+        EXPECT_TRUE(harness::region_shows_text(frames[4].data(), 0, 359, 639, 374, 10, 359,
                                                "Any mouse button: back to the editor (2/2)", 255));
         EXPECT_TRUE(harness::region_shows_text(frames[4].data(), 0, 172, 639, 187, 10, 172,
                                                "Ctrl+Z undo,  Ctrl+Y or Ctrl+Shift+Z redo", 255));
