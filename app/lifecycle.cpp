@@ -49,6 +49,7 @@ void free_images() {
 int run_program(const ProgramOptions& options) {
     input::mouse_allocate_cursor_store();
     platform::set_last_step(nullptr);
+    platform::set_pass_step(nullptr);
     // The window opens with the title of the work it starts with.
     show_work_in_title(false, true);
 
@@ -85,6 +86,7 @@ int run_program(const ProgramOptions& options) {
 
     const bool recovery_copies = RECOVERY_COPIES_BUILT && options.recovery_copies;
     if (recovery_copies) {
+        // The copy's schedule then runs at every pass of every loop.
         recovery::start();
         platform::set_last_step(recovery::finish);
         // A library may end the program itself: Xlib calls exit() when the
@@ -99,7 +101,6 @@ int run_program(const ProgramOptions& options) {
         editor_turn();
         const bool modified = state::work_modified();
         show_work_in_title(modified);
-        if (recovery_copies) recovery::after_turn(state::work_generation(), modified);
     }
     // Quit: the last copy, as on every other way out.
     platform::run_last_step();

@@ -1,0 +1,458 @@
+// Ways of losing work that the recovery copy and the saves close: the copy
+// taken while a nested screen stays open, the copy of unsaved work that a
+// load or new work replaces, a file changed on disk by another editor, the
+// supplied files' names refused for a work, a copy retired once its work is
+// saved, and the work's name and saved state through undo and redo of a
+// load or new work. Whole runs on the scripted binding.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/recovery.h"
+#include "input/mouse.h"
+#include "platform/replace_file.h"
+#include "platform/scripted/scripted.h"
+#include "state/state.h"
+#include "state/tile_file.h"
+#include "state/work_file.h"
+#include "state/work_status.h"
+#include "support/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::scripted::Scripted;
+using Bytes = std::vector<uint8_t>;
+constexpr uint8_t L = input::LEFT_BUTTON, R = input::RIGHT_BUTTON;
+constexpr int TURNS_PER_SECOND = 60;
+
+struct At {
+    int16_t x, y;
+};
+constexpr At CANVAS{150, 90};  // cell (4, 2)
+constexpr At AWAY{300, 400};
+constexpr At HELP{500, 250}, QUIT{600, 250}, NEW_WORK{600, 276}, SAVE{500, 300}, LOAD{600, 300};
+constexpr At YES{500, 353}, NO{590, 353}, NOTICE_OK{534, 360};
+// The yes/no box confines the pointer to y 313 to 355 (in driver units).
+const std::string YES_NO_RANGE = "mouse.vertical_range " + std::to_string(313 * 8) + " " + std::to_string(355 * 8);
+
+// A fresh current directory and recovery folder for each test.
+struct Places {
+    fs::path dir = fs::path(harness::temp_path("nothing-lost")).parent_path() / "work";
+    std::string state_home = (dir.parent_path() / "state").string();
+    std::string folder = state_home + "/tilesmith/recovery";
+    fs::path cwd = fs::current_path();
+    std::string saved_state;
+    bool had_state;
+    Places() {
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        const char* s = std::getenv("XDG_STATE_HOME");
+        had_state = s != nullptr;
+        if (s) saved_state = s;
+        setenv("XDG_STATE_HOME", state_home.c_str(), 1);
+    }
+    ~Places() {
+        fs::current_path(cwd);
+        if (had_state) setenv("XDG_STATE_HOME", saved_state.c_str(), 1);
+        else unsetenv("XDG_STATE_HOME");
+    }
+    std::vector<std::string> copies() const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            if (app::recovery::is_copy_name(e.path().filename())) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// A tile file of one tile whose pixels all have colour `fill`.
+void one_tile_file(const std::string& path, uint8_t fill) {
+    state::Work w{};
+    w.header.tile_count = 1;
+    std::memset(w.tiles[0], fill, state::TILE_SIZE);
+    ASSERT_EQ(state::write_tile_file(w, path.c_str()), state::TileFileResult::Ok);
+}
+
+// The bytes a save of the editor's work gives.
+Bytes work_bytes() {
+    const std::string path = harness::temp_path("EXPECTED.TIL");
+    state::Work w = state::work;
+    EXPECT_EQ(state::write_tile_file(w, path.c_str()), state::TileFileResult::Ok);
+    return harness::read_file(path);
+}
+
+void tap(Scripted& io, At a, uint8_t button = L) {
+    io.step(a.x, a.y, 0, 3);
+    io.step(a.x, a.y, button);
+    io.step(AWAY.x, AWAY.y, 0, 3);
+}
+void paint(Scripted& io) {
+    io.step(CANVAS.x, CANVAS.y, R, 2);
+    io.step(AWAY.x, AWAY.y, 0, 2);
+}
+void quit(Scripted& io) {
+    io.step(QUIT.x, QUIT.y, 0, 3);
+    io.step(QUIT.x, QUIT.y, L);
+}
+std::string run(Scripted& io, const char* file = nullptr) {
+    testing::internal::CaptureStderr();
+    harness::run_program(io, app::ProgramOptions{file, true});
+    return testing::internal::GetCapturedStderr();
+}
+
+std::string kept_line(const std::string& path) {
+    return std::string(program_invocation_short_name) + ": unsaved work kept in " + path +
+           "; open it with: tilesmith " + path + "\n";
+}
+
+// --- a copy from every screen ---
+
+// Painted, then a nested screen stays open for 3 s of the clock: the copy
+// is on disk with the change before the screen closes.
+TEST(NothingLost, ACopyIsTakenWhileANestedScreenStaysOpen) {
+    struct Case {
+        const char* screen;
+        std::function<void(Scripted&, std::function<void()>)> open_for_3_s;  // the check runs inside
+    };
+    auto clocked = [](Scripted& io, At a, int turns, uint8_t buttons = 0) {
+        for (int i = 0; i < turns; ++i) {
+            io.step(a.x, a.y, buttons);
+            io.then([&io] { io.now_us += Scripted::REFRESH_US; });
+        }
+    };
+    const Case cases[] = {
+        {"the menu, the pointer resting on it",
+         [&](Scripted& io, std::function<void()> check) {
+             clocked(io, SAVE, 3 * TURNS_PER_SECOND);
+             io.then(check);
+             io.step(AWAY.x, AWAY.y, 0, 3);
+         }},
+        {"the menu's button held down (the wait for its release)",
+         [&](Scripted& io, std::function<void()> check) {
+             io.step(600, 325, 0, 3);  // "이전타일" (at tile 1 it does nothing): waits for the release
+             clocked(io, {600, 325}, 3 * TURNS_PER_SECOND, L);
+             io.then(check);
+             io.step(600, 325);
+             io.step(AWAY.x, AWAY.y, 0, 3);
+         }},
+        {"the help screen",
+         [&](Scripted& io, std::function<void()> check) {
+             io.step(HELP.x, HELP.y, 0, 3);
+             io.step(HELP.x, HELP.y, L);
+             clocked(io, AWAY, 3 * TURNS_PER_SECOND);
+             io.then(check);
+             io.step(AWAY.x, AWAY.y, L);
+             io.step(AWAY.x, AWAY.y, 0, 3);
+         }},
+        {"the name box waiting for keys",
+         [&](Scripted& io, std::function<void()> check) {
+             io.step(SAVE.x, SAVE.y, 0, 3);
+             io.step(SAVE.x, SAVE.y, L);
+             // Each key read waits 100 ms; Backspace in an empty field does nothing.
+             int reads = 0;
+             io.key_generator = [&io, check, reads](int& k) mutable {
+                 io.now_us += 100'000;
+                 ++reads;
+                 if (reads > 30) return false;
+                 if (reads == 30) check();
+                 k = reads < 30 ? 8 : 27;
+                 return true;
+             };
+             io.step(AWAY.x, AWAY.y, 0, 3);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        Places places;
+        Scripted io;
+        std::string copy;
+        Bytes copied, expected;
+        paint(io);
+        c.open_for_3_s(io, [&] {
+            copy = app::recovery::settle();
+            copied = harness::read_file(copy);
+            expected = work_bytes();
+        });
+        quit(io);
+        run(io);
+        ASSERT_NE(copy, "") << "no copy while the screen stayed open";
+        EXPECT_EQ(copied, expected);
+        EXPECT_EQ(state::TileBank[0][4 * 16 + 2], 131);
+    }
+}
+
+// --- replaced work keeps its copy ---
+
+// New work or a load over unsaved changes, at once (no copy due yet): their
+// copy is written, named on stderr, survives the quit and is named at the
+// next start.
+TEST(NothingLost, ReplacedUnsavedWorkKeepsItsCopy) {
+    struct Case {
+        const char* command;
+        bool load;
+    };
+    for (const Case c : {Case{"new work", false}, Case{"load", true}}) {
+        SCOPED_TRACE(c.command);
+        Places places;
+        one_tile_file((places.dir / "B.TIL").string(), 9);
+        Scripted io;
+        Bytes painted;
+        std::vector<std::string> copies_before;
+        paint(io);
+        io.then([&] {
+            painted = work_bytes();
+            copies_before = places.copies();
+        });
+        tap(io, c.load ? LOAD : NEW_WORK);
+        if (c.load) io.keys("b.til\r");
+        io.step(AWAY.x, AWAY.y, 0, 3 * TURNS_PER_SECOND);  // the new work stays unchanged
+        quit(io);
+        const std::string err = run(io);
+        EXPECT_TRUE(copies_before.empty());
+        ASSERT_EQ(places.copies().size(), 1u);
+        const std::string copy = places.folder + "/" + places.copies()[0];
+        EXPECT_EQ(places.copies()[0].rfind("untitled-", 0), 0u);
+        EXPECT_EQ(harness::read_file(copy), painted);
+        EXPECT_EQ(err, kept_line(copy));  // at once, and nothing at the quit
+        EXPECT_EQ(state::TileBank[0][0], c.load ? 9 : 0);
+
+        Scripted next;
+        quit(next);
+        EXPECT_EQ(run(next), std::string(program_invocation_short_name) +
+                                 ": unsaved work of an earlier run was kept in " + copy +
+                                 "; open it with: tilesmith " + copy + "\n");
+    }
+}
+
+// --- the work's file changed on disk ---
+
+// W.TIL loaded and painted; meanwhile another program writes W.TIL (or
+// not); then the work is saved as W.TIL.
+TEST(NothingLost, ReplacingAFileChangedOnDiskAsksFirst) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> meanwhile;
+        bool asked;
+        At answer;
+        bool written;
+    };
+    const Case cases[] = {
+        {"unchanged: no question", [](const std::string&) {}, false, {}, true},
+        {"replaced by another editor's save, no", [](const std::string& p) { one_tile_file(p, 5); }, true, NO, false},
+        {"replaced by another editor's save, yes", [](const std::string& p) { one_tile_file(p, 5); }, true, YES, true},
+        {"rewritten in place, a byte longer, no",
+         [](const std::string& p) {
+             Bytes b = harness::read_file(p);
+             b.push_back(1);
+             harness::write_file(p, b);
+         },
+         true, NO, false},
+        {"removed meanwhile: nothing to lose, no question", [](const std::string& p) { fs::remove(p); }, false, {},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Places places;
+        const std::string path = (places.dir / "W.TIL").string();
+        one_tile_file(path, 0);
+        Scripted io;
+        Bytes before_save, painted;
+        paint(io);
+        io.then([&] {
+            c.meanwhile(path);
+            before_save = harness::read_file(path);
+            painted = work_bytes();
+        });
+        tap(io, SAVE);
+        io.keys("w.til\r");
+        if (c.asked) {
+            io.step(c.answer.x, c.answer.y, 0, 2);
+            io.step(c.answer.x, c.answer.y, L);
+            io.step(c.answer.x, c.answer.y, 0, 2);
+        }
+        bool modified_after = false;
+        io.step(AWAY.x, AWAY.y, 0, 3);
+        io.then([&] { modified_after = state::work_modified(); });
+        quit(io);
+        run(io, path.c_str());
+        EXPECT_EQ(std::count(io.calls.begin(), io.calls.end(), YES_NO_RANGE), c.asked ? 1 : 0);
+        EXPECT_EQ(harness::read_file(path), c.written ? painted : before_save);
+        EXPECT_EQ(modified_after, !c.written);
+        EXPECT_EQ(io.titles.back(), c.written ? "W.TIL - tilesmith" : "*W.TIL - tilesmith");
+    }
+}
+
+// A save after the question's yes is what the editor last wrote: the next
+// save asks nothing.
+TEST(NothingLost, AfterAnsweringYesTheNextSaveAsksNothing) {
+    Places places;
+    const std::string path = (places.dir / "W.TIL").string();
+    one_tile_file(path, 0);
+    Scripted io;
+    paint(io);
+    io.then([&] { one_tile_file(path, 5); });
+    tap(io, SAVE);
+    io.keys("w.til\r");
+    io.step(YES.x, YES.y, 0, 2);
+    io.step(YES.x, YES.y, L);
+    io.step(AWAY.x, AWAY.y, 0, 3);
+    io.step(150, 115, R, 2);  // cell (4, 3)
+    io.step(AWAY.x, AWAY.y, 0, 2);
+    tap(io, SAVE);
+    io.keys("w.til\r");
+    io.step(AWAY.x, AWAY.y, 0, 3);
+    quit(io);
+    run(io, path.c_str());
+    EXPECT_EQ(std::count(io.calls.begin(), io.calls.end(), YES_NO_RANGE), 1);
+    EXPECT_EQ(harness::read_file(path)[state::TILE_FILE_HEADER_SIZE + 4 * 16 + 3], 131);
+}
+
+// --- the supplied files' names ---
+
+TEST(NothingLost, TheSuppliedFilesNamesAreNeverAWorks) {
+    for (const char* name : {"stand.pal", "efont.fnt", "Hfont.Fnt", "HFONT.FNT", "sTaNd.PaL"}) {
+        SCOPED_TRACE(name);
+        Places places;  // an empty folder: nothing of the name is there
+        Scripted io;
+        bool modified_after = false;
+        paint(io);
+        tap(io, SAVE);
+        io.keys(std::string(name) + "\r");
+        io.step(NOTICE_OK.x, NOTICE_OK.y, 0, 2);
+        io.step(NOTICE_OK.x, NOTICE_OK.y, L);
+        io.step(AWAY.x, AWAY.y, 0, 3);
+        io.then([&] { modified_after = state::work_modified(); });
+        quit(io);
+        run(io);
+        EXPECT_TRUE(fs::is_empty(places.dir)) << "a file was written";
+        EXPECT_TRUE(modified_after);
+        EXPECT_EQ(io.titles.back(), "*untitled - tilesmith");
+    }
+    // Names that only look alike are works like any other.
+    for (const char* name : {"stand.pa", "xstand.pal", "efont.fn2"}) {
+        SCOPED_TRACE(name);
+        Places places;
+        Scripted io;
+        paint(io);
+        tap(io, SAVE);
+        io.keys(std::string(name) + "\r");
+        io.step(AWAY.x, AWAY.y, 0, 3);
+        quit(io);
+        run(io);
+        std::string upper = name;
+        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        EXPECT_TRUE(fs::exists(places.dir / upper));
+    }
+}
+
+// --- a copy retired once its work is saved ---
+
+TEST(NothingLost, ACopyOpenedAndSavedIsRetired) {
+    Places places;
+    fs::create_directories(places.folder);
+    const std::string copy = places.folder + "/W-20260101-000000-7-0000abcd.til";
+    one_tile_file(copy, 3);
+    Scripted io;
+    paint(io);
+    tap(io, SAVE);
+    io.keys("mine.til\r");
+    io.step(AWAY.x, AWAY.y, 0, 3);
+    quit(io);
+    const std::string err = run(io, copy.c_str());
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_TRUE(places.copies().empty());
+    EXPECT_TRUE(fs::exists(places.dir / "MINE.TIL"));
+    Scripted next;
+    quit(next);
+    EXPECT_EQ(run(next), "");  // nothing named at the next start
+}
+
+// retire_copy alone: only a copy in the recovery folder, not the file saved.
+TEST(NothingLost, RetiredOnlyACopyOfTheFolderThatIsNotTheFileSaved) {
+    Places places;
+    fs::create_directories(places.folder);
+    const std::string copy = places.folder + "/W-20260101-000000-7-0000abcd.til";
+    const std::string elsewhere = (places.dir / "W-20260101-000000-7-0000abcd.til").string();
+    const std::string not_a_copy = places.folder + "/notes.til";
+    const std::string saved = (places.dir / "MINE.TIL").string();
+    struct Case {
+        const char* what;
+        std::string opened_from, target;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a copy, saved elsewhere", copy, saved, true},
+        {"a copy, saved over itself", copy, copy, false},
+        {"a copy's name outside the folder", elsewhere, saved, false},
+        {"not a copy's name in the folder", not_a_copy, saved, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& p : {copy, elsewhere, not_a_copy, saved}) one_tile_file(p, 1);
+        app::recovery::retire_copy(c.opened_from, c.target);
+        EXPECT_EQ(!fs::exists(c.opened_from), c.removed);
+        EXPECT_TRUE(fs::exists(c.target));
+    }
+}
+
+// --- the name and the saved point through undo and redo ---
+
+// A.TIL, modified or not, then a load of B.TIL or new work; undo and redo.
+TEST(NothingLost, UndoAndRedoOfALoadOrNewWorkBringTheirNameAndSavedState) {
+    struct Case {
+        const char* what;
+        bool paint_first, load;
+        const char* after, *undone;
+    };
+    const Case cases[] = {
+        {"load over a modified work", true, true, "B.TIL - tilesmith", "*A.TIL - tilesmith"},
+        {"load over a saved work", false, true, "B.TIL - tilesmith", "A.TIL - tilesmith"},
+        {"new work over a modified work", true, false, "untitled - tilesmith", "*A.TIL - tilesmith"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Places places;
+        one_tile_file((places.dir / "A.TIL").string(), 2);
+        one_tile_file((places.dir / "B.TIL").string(), 9);
+        Scripted io;
+        std::string after, undone, redone, undone_file, copy_after_undo;
+        if (c.paint_first) paint(io);
+        tap(io, c.load ? LOAD : NEW_WORK);
+        if (c.load) io.keys("b.til\r");
+        io.step(AWAY.x, AWAY.y, 0, 2);
+        io.then([&] { after = io.titles.back(); });
+        io.step(AWAY.x, AWAY.y, 0, 1);
+        io.then([&] { io.shortcut_now(platform::SHORTCUT_UNDO); });
+        io.step(AWAY.x, AWAY.y, 0, 2 * TURNS_PER_SECOND);
+        io.then([&] {
+            undone = io.titles.back();
+            undone_file = state::work_file();
+            copy_after_undo = app::recovery::settle();
+        });
+        io.step(AWAY.x, AWAY.y, 0, 1);
+        io.then([&] { io.shortcut_now(platform::SHORTCUT_REDO); });
+        io.step(AWAY.x, AWAY.y, 0, 2);
+        io.then([&] { redone = io.titles.back(); });
+        quit(io);
+        run(io, "A.TIL");
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(undone, c.undone);
+        EXPECT_EQ(undone_file, "A.TIL");
+        EXPECT_EQ(redone, c.after);
+        // The copy of the work undone to is named after it.
+        if (c.undone[0] == '*') EXPECT_EQ(fs::path(copy_after_undo).filename().string().rfind("A-", 0), 0u);
+        else EXPECT_EQ(copy_after_undo, "");
+    }
+}
+
+}  // namespace
