@@ -11,8 +11,8 @@
 #include "colour/pictures.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "gfx/frame_changes.h"
 #include "gfx/johab.h"
+#include "gfx/screen_passes.h"
 #include "input/mouse.h"
 #include "state/state.h"
 
@@ -63,15 +63,13 @@ void import_picture(colour::PictureReader reader) {
 
     mouse_set_cursor(pick_cursor);
     static_assert(PICTURE_SIZE == gfx::SCREEN_SIZE);
-    StillFrame still;
+    gfx::ScreenPasses passes;
     for (;;) {
-        // The picture with the square over it: when nothing else drew since
-        // the last pass, taking that pass's square off shows the picture.
-        still.compose(FrameBuffer, 0, 0, PICTURE_WIDTH - 1, PICTURE_HEIGHT - 1,
-                      [](uint8_t* f) { gfx::copy_frame(BackdropBuffer, f); }, "picture pick");
+        // The picture with the square over it.
+        passes.draw(FrameBuffer, 0, 0, PICTURE_WIDTH - 1, PICTURE_HEIGHT - 1, gfx::NOTHING_NEW,
+                    [](uint8_t* f) { gfx::copy_frame(BackdropBuffer, f); }, "picture pick");
         draw_mouse_cursor(FrameBuffer);
-        still.pass_drawn();
-        gfx::present_frame(FrameBuffer);
+        passes.present(FrameBuffer);
         if (mouse_buttons(LEFT_BUTTON)) {
             wait_button_release(LEFT_BUTTON);
             break;

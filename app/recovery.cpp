@@ -22,8 +22,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/devices.h"
-#include "platform/replace_file.h"
+#include "platform/devices/devices.h"
+#include "platform/files/replace_file.h"
 #include "state/state.h"
 #include "state/tile_file.h"
 #include "state/work_file.h"

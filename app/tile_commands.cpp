@@ -6,7 +6,7 @@
 #include "app/recovery.h"
 #include "colour/palette.h"
 #include "gfx/johab.h"
-#include "platform/files.h"
+#include "platform/files/supplied_files.h"
 #include "state/state.h"
 #include "state/work_file.h"
 #include "state/work_status.h"

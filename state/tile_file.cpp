@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/files/supplied_files.h"
 
 namespace state {
 

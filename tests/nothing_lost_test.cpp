@@ -18,7 +18,7 @@
 
 #include "app/recovery.h"
 #include "input/mouse.h"
-#include "platform/replace_file.h"
+#include "platform/files/replace_file.h"
 #include "platform/scripted/scripted.h"
 #include "state/state.h"
 #include "state/tile_file.h"
