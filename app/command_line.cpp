@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <cstring>
 
 #ifndef TILESMITH_VERSION
@@ -21,14 +22,18 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         } else if (options && std::strcmp(a, "--version") == 0) {
             if (line.action == CommandLine::Run) line.action = CommandLine::Version;
         } else if (options && a[0] == '-' && a[1] != 0) {
-            return {CommandLine::Wrong, "", std::string("unknown option '") + a + "'"};
+            return {CommandLine::Wrong, "", false, std::string("unknown option '") + a + "'"};
         } else if (++files > 1) {
-            return {CommandLine::Wrong, "", std::string("only one FILE may be given; '") + a + "' is a second"};
+            return {CommandLine::Wrong, "", false, std::string("only one FILE may be given; '") + a + "' is a second"};
         } else {
             line.file = a;
+            line.file_given = true;
         }
     }
-    if (line.action != CommandLine::Run) line.file.clear();
+    if (line.action != CommandLine::Run) {
+        line.file.clear();
+        line.file_given = false;
+    }
     return line;
 }
 
@@ -71,5 +76,14 @@ std::string help_text() {
 }
 
 std::string version_text() { return "tilesmith " TILESMITH_VERSION "\n"; }
+
+int print_text(std::FILE* out, const std::string& text) {
+    errno = 0;
+    const bool written = std::fputs(text.c_str(), out) >= 0;
+    if (std::fflush(out) == 0 && written && !std::ferror(out)) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "tilesmith: write error%s%s\n", error ? ": " : "", error ? std::strerror(error) : "");
+    return 1;
+}
 
 }  // namespace app

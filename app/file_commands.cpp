@@ -87,8 +87,8 @@ void load_work(const std::string& path, const std::string& shown_name, bool from
     if (from_command_line) {
         const std::string why = bad_count ? std::string("damaged: its tile count is not 1 to 1000")
                                           : "cannot be loaded: " + why_not_opened(path);
-        std::fprintf(stderr, "%s: %s: %s; starting with a new work\n", program_invocation_short_name, path.c_str(),
-                     why.c_str());
+        std::fprintf(stderr, "%s: %s: %s; starting with a new work\n", program_invocation_short_name,
+                     path.empty() ? "''" : path.c_str(), why.c_str());
     }
     show_notice(bad_count ? BAD_COUNT : LOAD_FAILED, shown_name.c_str());
 }
