@@ -28,14 +28,6 @@ constexpr int EXIT_QUIT = 0;
 constexpr int EXIT_NO_MOUSE = 1;
 constexpr int EXIT_NO_MEMORY = 2;
 
-// The browser build keeps no recovery copy: its folder is the browser's
-// storage already, and it has no threads to write one with.
-#ifdef __EMSCRIPTEN__
-constexpr bool RECOVERY_COPIES_BUILT = false;
-#else
-constexpr bool RECOVERY_COPIES_BUILT = true;
-#endif
-
 // The FrameBuffer first, then the BackdropBuffer; either may be missing.
 void free_images() {
     delete[] FrameBuffer;
@@ -84,7 +76,7 @@ int run_program(const ProgramOptions& options) {
     // The credits line takes a new colour from the generator at every turn.
     std::srand(platform::clock().random_seed());
 
-    const bool recovery_copies = RECOVERY_COPIES_BUILT && options.recovery_copies;
+    const bool recovery_copies = options.recovery_copies;
     if (recovery_copies) {
         // The copy's schedule then runs at every pass of every loop.
         recovery::start();

@@ -7,9 +7,8 @@ struct ProgramOptions {
     // A tile file to start with, loaded as the load command loads it;
     // nullptr for none.
     const char* file = nullptr;
-    // The recovery copy of unsaved work (app/recovery.h): the desktop
-    // program's, not the tests' nor the browser's, whose folder is the
-    // browser's storage already.
+    // The recovery copy of unsaved work (app/recovery.h): the programs',
+    // the desktop's and the browser's, not the tests'.
     bool recovery_copies = false;
 };
 

@@ -7,8 +7,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#if __has_include(<sys/random.h>)
+#if __has_include(<sys/random.h>) && !defined(__EMSCRIPTEN__)
 #include <sys/random.h>
+#define HAS_GETRANDOM 1
 #endif
 
 #include <algorithm>
@@ -74,20 +75,50 @@ Shared& shared = *new Shared;
 std::thread* writer = nullptr;  // joined and deleted by finish
 std::atomic<bool> failure_told{false};
 
+// The lines the user is told: stderr; the browser's page shows its own, and
+// takes stderr for errors, so there they go to the console log.
+#ifdef __EMSCRIPTEN__
+#define TOLD stdout
+#else
+#define TOLD stderr
+#endif
+
+// The folder of the copies: the state folder, or in the browser the editor's
+// own folder (the current directory, in the browser's storage).
+std::string copies_folder() {
+#ifdef __EMSCRIPTEN__
+    char here[4096];
+    return ::getcwd(here, sizeof here) ? std::string(here) : std::string();
+#else
+    return folder_for(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+#endif
+}
+
+bool is_a_copy(const std::string& name) {
+#ifdef __EMSCRIPTEN__
+    return is_short_copy_name(name);
+#else
+    return is_copy_name(name);
+#endif
+}
+
 void tell_failure(const std::string& why) {
     if (failure_told.exchange(true)) return;
-    std::fprintf(stderr, "%s: cannot keep recovery copies in %s: %s; the editor goes on without them\n",
+    std::fprintf(TOLD, "%s: cannot keep recovery copies in %s: %s; the editor goes on without them\n",
                  program_invocation_short_name, run.folder.c_str(), why.c_str());
 }
 
 uint32_t random_part() {
     uint32_t r = 0;
-#if __has_include(<sys/random.h>)
+#ifdef HAS_GETRANDOM
     if (::getrandom(&r, sizeof r, 0) == static_cast<ssize_t>(sizeof r)) return r;
 #endif
-    static uint32_t serial = 0;
-    return static_cast<uint32_t>(std::time(nullptr)) ^ (static_cast<uint32_t>(run.pid) << 16) ^ ++serial ^
-           platform::clock().ticks_ms();
+    // The browser: its own generator, seeded at the page's start.
+    static uint32_t state = platform::clock().random_seed() | 1;
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state ^ platform::clock().ticks_ms();
 }
 
 // Every folder of the path that is missing, private to the user as the XDG
@@ -109,7 +140,7 @@ std::vector<Entry> entries_of(const std::string& folder) {
     if (!dir) return entries;
     while (const dirent* e = ::readdir(dir)) {
         struct stat st;
-        if (!is_copy_name(e->d_name) || ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        if (!is_a_copy(e->d_name) || ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(st.st_mode))
             continue;
         entries.push_back({e->d_name, static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec});
@@ -138,8 +169,12 @@ void remove_copy() {
 // A new copy under a name no file has; "" when none could be made.
 std::string create_copy() {
     for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
+#ifdef __EMSCRIPTEN__
+        const std::string path = run.folder + "/" + short_copy_name(random_part());
+#else
         const std::string path =
             run.folder + "/" + copy_name(run.taken_file_name, run.start, run.pid, random_part());
+#endif
         platform::ReplaceResult detail;
         if (state::write_new_tile_file(*run.taken, path.c_str(), detail) == state::TileFileResult::Ok) {
             run.made.push_back(path);
@@ -251,10 +286,10 @@ void name_kept_copy(bool current) {
     const std::string path = shell_quoted(run.on_disk);
     if (run.on_disk.empty()) return;
     if (current)
-        std::fprintf(stderr, "%s: unsaved work kept in %s; open it with: tilesmith %s\n",
+        std::fprintf(TOLD, "%s: unsaved work kept in %s; open it with: tilesmith %s\n",
                      program_invocation_short_name, path.c_str(), path.c_str());
     else
-        std::fprintf(stderr, "%s: the last changes could not be kept; an earlier copy of the work is in %s; "
+        std::fprintf(TOLD, "%s: the last changes could not be kept; an earlier copy of the work is in %s; "
                      "open it with: tilesmith %s\n",
                      program_invocation_short_name, path.c_str(), path.c_str());
 }
@@ -271,9 +306,9 @@ void start() {
     finish();  // a run that was never finished (a test's) ends first
     run = Run{};
     failure_told = false;
-    run.folder = folder_for(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    run.folder = copies_folder();
     if (run.folder.empty()) {
-        std::fprintf(stderr, "%s: no folder for recovery copies (HOME is not set); the editor goes on without them\n",
+        std::fprintf(TOLD, "%s: no folder for recovery copies (HOME is not set); the editor goes on without them\n",
                      program_invocation_short_name);
         return;
     }
@@ -282,7 +317,7 @@ void start() {
     platform::remove_dead_temporaries_in(run.folder);
     for (const std::string& name : copies_to_name(entries_of(run.folder))) {
         const std::string path = shell_quoted(run.folder + "/" + name);
-        std::fprintf(stderr, "%s: unsaved work of an earlier run was kept in %s; open it with: tilesmith %s\n",
+        std::fprintf(TOLD, "%s: unsaved work of an earlier run was kept in %s; open it with: tilesmith %s\n",
                      program_invocation_short_name, path.c_str(), path.c_str());
     }
     const std::time_t now = std::time(nullptr);
@@ -352,9 +387,9 @@ void keep_replaced_work() {
 }
 
 void retire_copy(const std::string& opened_from, const std::string& target) {
-    const std::string folder = folder_for(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    const std::string folder = copies_folder();
     const size_t slash = opened_from.find_last_of('/');
-    if (folder.empty() || opened_from.empty() || !is_copy_name(opened_from.substr(slash + 1))) return;
+    if (folder.empty() || opened_from.empty() || !is_a_copy(opened_from.substr(slash + 1))) return;
     struct stat in_folder, copy_folder, copy, saved;
     const std::string dir = slash == std::string::npos ? "." : opened_from.substr(0, std::max<size_t>(slash, 1));
     if (::stat(folder.c_str(), &in_folder) != 0 || ::stat(dir.c_str(), &copy_folder) != 0 ||

@@ -30,6 +30,10 @@
 //   (of processes of this host that no longer run) are removed.
 // - A folder that cannot be made or written, a full disk: one line on
 //   stderr, once; the editor goes on.
+// - In the browser the copies are kept in the editor's folder (the browser's
+//   storage) as KEPTxxxx.TIL, written on the main thread (no threads there),
+//   and the page names them at the next visit (web/recovery.js); the lines
+//   go to the page's console log.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +59,11 @@ bool is_copy_name(const std::string& name);
 // The part of a copy's name that its run gives every copy it makes: the
 // start time and the process ("-20260105-142233-4242-"); "" for no copy.
 std::string run_of_copy(const std::string& name);
+
+// The browser's copies, in the editor's folder beside the user's files, have
+// names the name box takes (12 characters): KEPT and 4 hex digits, .TIL.
+std::string short_copy_name(uint32_t random);
+bool is_short_copy_name(const std::string& name);
 
 struct Entry {
     std::string name;

@@ -125,6 +125,19 @@ std::string run_of_copy(const std::string& name) {
     return run;
 }
 
+std::string short_copy_name(uint32_t random) {
+    char name[16];
+    std::snprintf(name, sizeof name, "KEPT%04X.TIL", static_cast<unsigned>(random & 0xFFFF));
+    return name;
+}
+
+bool is_short_copy_name(const std::string& name) {
+    if (name.size() != 12 || name.compare(0, 4, "KEPT") != 0 || name.compare(8, 4, ".TIL") != 0) return false;
+    return std::all_of(name.begin() + 4, name.begin() + 8, [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F');
+    });
+}
+
 std::vector<std::string> copies_newest_first(const std::vector<Entry>& entries) {
     std::vector<Entry> copies;
     for (const Entry& e : entries)

@@ -305,6 +305,12 @@ ReplaceResult prepare(const FileOutput& out, size_t index, Pending& pending, boo
 // the file system can (renameat2), else by a second link and the removal of
 // the first. 0, or the errno (EEXIST when the name is taken).
 int rename_no_replace(const char* from, const char* to) {
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has neither, and one thread: look, then move.
+    struct stat any {};
+    if (::lstat(to, &any) == 0) return EEXIST;
+    return ::rename(from, to) == 0 ? 0 : errno;
+#endif
 #ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
