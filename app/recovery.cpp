@@ -59,7 +59,8 @@ struct Run {
     Schedule schedule;
 };
 
-bool running = false;
+// Between start and finish: a run of the editor keeps its recovery copy.
+bool recovery_started = false;
 Run run;
 // What the two threads share. Never destroyed: a library that ends the
 // program with exit() while the writer waits (Xlib when the X server goes)
@@ -332,12 +333,12 @@ void start() {
 #ifndef __EMSCRIPTEN__
     start_writer();
 #endif
-    running = true;
+    recovery_started = true;
     platform::set_pass_step(pass);
 }
 
 void pass() {
-    if (!running) return;
+    if (!recovery_started) return;
     const uint64_t generation = state::work_generation();
     if (generation == run.seen_generation) {
         // An unchanged work: a load and two comparisons.
@@ -351,7 +352,7 @@ void pass() {
 }
 
 void after_turn(uint64_t generation, bool modified) {
-    if (!running || (generation == run.seen_generation && !run.schedule.waiting &&
+    if (!recovery_started || (generation == run.seen_generation && !run.schedule.waiting &&
                      (modified || !run.asked_for_copy)))
         return;
     if (!modified) {
@@ -372,7 +373,7 @@ void after_turn(uint64_t generation, bool modified) {
 }
 
 void keep_replaced_work() {
-    if (!running || !state::work_modified()) return;
+    if (!recovery_started || !state::work_modified()) return;
     wait_for_writer();
     // Behind the work (changes not copied yet, or never copied): written now.
     const bool behind = run.schedule.waiting || run.on_disk.empty() ||
@@ -399,15 +400,15 @@ void retire_copy(const std::string& opened_from, const std::string& target) {
     // Saved over the copy itself: it is the user's file now.
     if (::stat(target.c_str(), &saved) == 0 && saved.st_dev == copy.st_dev && saved.st_ino == copy.st_ino) return;
     ::unlink(opened_from.c_str());
-    if (running) {
+    if (recovery_started) {
         forget(opened_from);
         if (run.on_disk == opened_from) run.on_disk.clear();
     }
 }
 
 void finish() {
-    if (!running) return;
-    running = false;
+    if (!recovery_started) return;
+    recovery_started = false;
     platform::set_pass_step(nullptr);
 #ifndef __EMSCRIPTEN__
     {
