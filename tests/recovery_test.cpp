@@ -1,5 +1,5 @@
-// The recovery copy of unsaved work: its folder, names, schedule and
-// pruning, and whole runs of the editor on the scripted binding (a turn is
+// The recovery copy of unsaved work: its folder, names, schedule and what a
+// start names, and whole runs of the editor on the scripted binding (a turn is
 // one refresh, about 16.7 ms, of the virtual clock).
 #include "app/recovery.h"
 
