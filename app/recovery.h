@@ -94,6 +94,22 @@ struct Schedule {
     void copy_taken(uint32_t now);
 };
 
+// --- the folder on disk (app/recovery_folder.cpp) ---
+
+// The copies' folder: folder_for the environment, or in the browser the
+// editor's own folder (the current directory, in the browser's storage).
+std::string copies_folder();
+// A copy's name of this build: is_copy_name, or in the browser
+// is_short_copy_name.
+bool is_a_copy(const std::string& name);
+// Every folder of the path that is missing, made private to the user (as
+// the XDG rules want for a state folder). 0, or the errno.
+int make_folder(const std::string& path);
+// The copies in the folder (regular files only), with their times.
+std::vector<Entry> entries_of(const std::string& folder);
+// 32 random bits for a new copy's name.
+uint32_t random_part();
+
 // --- the running editor (app/recovery.cpp) ---
 
 // At start-up, once the work exists: finds the folder, names the newest
