@@ -336,6 +336,7 @@ void retire_copy(const std::string& opened_from, const std::string& target) {
     if (::stat(target.c_str(), &saved) == 0 && saved.st_dev == copy.st_dev && saved.st_ino == copy.st_ino) return;
     ::unlink(opened_from.c_str());
     if (recovery_started) {
+        wait_for_writer();  // the list and the copy on disk are the writer's while it works
         forget(opened_from);
         if (run.on_disk == opened_from) run.on_disk.clear();
     }
