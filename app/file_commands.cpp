@@ -102,24 +102,21 @@ std::string file_for_typed_name(const char* name) {
     return "";
 }
 
-void save_tile_file() {
-    char name[FILE_NAME_MAX + 1];
-    prompt_file_name(name);
-    if (name[0] == 0) return;
-    // A name that nothing has, but for case, is written as typed: a new file
-    // in capitals.
-    const std::string target = file_for_typed_name(name);
-    if (target.empty()) return;
+namespace {
+
+// The save itself, through the file-replacement routine; shown_name is the
+// failure notice's second line.
+void save_work(const std::string& target, const char* shown_name) {
     // The supplied files' names are never a work's, in any case and in any
     // folder: the next start there would take the work for colours or a font.
     if (platform::is_supplied_file_name(target) || platform::is_supplied_file_in_use(target)) {
-        show_notice(SAVE_FAILED, name);
+        show_notice(SAVE_FAILED, shown_name);
         return;
     }
     // "No" writes nothing, and the work stays as modified as it was.
     if (work_file_changed_on_disk(target) && !confirm_box(CHANGED_ON_DISK, REPLACE_ANYWAY)) return;
     if (write_tile_file(work, target.c_str()) != TileFileResult::Ok) {
-        show_notice(SAVE_FAILED, name);
+        show_notice(SAVE_FAILED, shown_name);
         return;
     }
     // The record now holds the signature and colours the file holds: no
@@ -130,6 +127,26 @@ void save_tile_file() {
     set_work_file(target);
     // A work opened from a recovery copy is now in a file of the user's.
     recovery::retire_copy(opened_from, target);
+}
+
+}  // namespace
+
+void save_tile_file() {
+    char name[FILE_NAME_MAX + 1];
+    prompt_file_name(name);
+    if (name[0] == 0) return;
+    // A name that nothing has, but for case, is written as typed: a new file
+    // in capitals.
+    const std::string target = file_for_typed_name(name);
+    if (target.empty()) return;
+    save_work(target, name);
+}
+
+void save_to_work_file() {
+    // A copy: the save sets the work's file anew.
+    const std::string target = work_file();
+    if (target.empty()) return save_tile_file();
+    save_work(target, notice_line(target).c_str());
 }
 
 void load_tile_file() {

@@ -76,8 +76,7 @@ int run_program(const ProgramOptions& options) {
     // The credits line takes a new colour from the generator at every turn.
     std::srand(platform::clock().random_seed());
 
-    const bool recovery_copies = options.recovery_copies;
-    if (recovery_copies) {
+    if (options.recovery_copies) {
         // The copy's schedule then runs at every pass of every loop.
         recovery::start();
         platform::set_last_step(recovery::finish);
@@ -91,8 +90,7 @@ int run_program(const ProgramOptions& options) {
 
     while (running == 1) {
         editor_turn();
-        const bool modified = state::work_modified();
-        show_work_in_title(modified);
+        keep_work_safe();
     }
     // Quit: the last copy, as on every other way out.
     platform::run_last_step();
@@ -102,5 +100,7 @@ int run_program(const ProgramOptions& options) {
     input::mouse_shutdown();
     return EXIT_QUIT;
 }
+
+void keep_work_safe() { show_work_in_title(state::work_modified()); }
 
 }  // namespace app

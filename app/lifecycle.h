@@ -15,4 +15,10 @@ struct ProgramOptions {
 // Runs the whole program over the installed devices; returns the exit status.
 int run_program(const ProgramOptions& options = {});
 
+// After each turn of the main loop, and each pass of a screen that paints
+// (the seamless preview): the window title follows the work's saved state.
+// (The recovery copy needs no call: its schedule is the binding's pass step,
+// run in every loop.)
+void keep_work_safe();
+
 }  // namespace app
