@@ -131,7 +131,7 @@ TEST(NothingLost, ReplacedUnsavedWorkKeepsItsCopy) {
 // --- the work's file changed on disk ---
 
 // W.TIL loaded and painted; meanwhile another program writes W.TIL (or
-// not); then the work is saved as W.TIL.
+// not); then the work is saved as W.TIL, through the menu or with Ctrl+S.
 TEST(NothingLost, ReplacingAFileChangedOnDiskAsksFirst) {
     struct Case {
         const char* what;
@@ -154,8 +154,9 @@ TEST(NothingLost, ReplacingAFileChangedOnDiskAsksFirst) {
         {"removed meanwhile: nothing to lose, no question", [](const std::string& p) { fs::remove(p); }, false, {},
          true},
     };
+    for (const bool by_key : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + (by_key ? ", Ctrl+S" : ", 저장하기"));
         Places places;
         const std::string path = (places.dir / "W.TIL").string();
         one_tile_file(path, 0);
@@ -167,8 +168,14 @@ TEST(NothingLost, ReplacingAFileChangedOnDiskAsksFirst) {
             before_save = harness::read_file(path);
             painted = work_bytes();
         });
-        tap(io, SAVE);
-        io.keys("w.til\r");
+        if (by_key) {
+            io.step(AWAY.x, AWAY.y, 0, 1);
+            io.then([&] { io.shortcut_now(platform::SHORTCUT_CTRL_S); });  // into the work's file
+            io.step(AWAY.x, AWAY.y, 0, 2);
+        } else {
+            tap(io, SAVE);
+            io.keys("w.til\r");
+        }
         if (c.asked) {
             io.step(c.answer.x, c.answer.y, 0, 2);
             io.step(c.answer.x, c.answer.y, L);
