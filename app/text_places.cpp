@@ -28,6 +28,8 @@ const PlacedText FIXED_PLACES[] = {
     {TR("다음 타일을 만들까요?"), {464, 333, Anchor::Left, {462, 333, 637, 348}}, QUESTION},
     {TR("복구할수 없습니다."), {464, 317, Anchor::Left, {462, 317, 637, 332}}, QUESTION},
     {TR("이번 타일을 지울까요?"), {464, 333, Anchor::Left, {462, 333, 637, 348}}, QUESTION},
+    {TR("파일이 바뀌었습니다."), {464, 317, Anchor::Left, {462, 317, 637, 332}}, QUESTION},
+    {TR("그래도 덮어쓸까요?"), {464, 333, Anchor::Left, {462, 333, 637, 348}}, QUESTION},
     {TR("예"), {497, 353, Anchor::Left, {462, 353, 549, 368}}, "question's yes button (x 462 to 549)"},
     {TR("아니오"), {570, 353, Anchor::Left, {551, 353, 637, 368}}, "question's no button (x 551 to 637)"},
     {TR("저장하지 못했습니다."), {464, 317, Anchor::Left, {462, 317, 637, 332}}, QUESTION},

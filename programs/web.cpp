@@ -12,7 +12,9 @@ int main(int argc, char** argv) {
     const bool lang = argc == 3 && std::strcmp(argv[1], "--lang") == 0 && app::known_language(argv[2]);
     app::start_language(lang ? argv[2] : "ko");
     platform::web::install_web_binding();
-    const int status = app::run_program();
+    app::ProgramOptions options;
+    options.recovery_copies = true;  // in the editor's folder, the browser's storage
+    const int status = app::run_program(options);
     platform::web::program_ended(status);
     return status;
 }

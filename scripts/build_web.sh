@@ -20,7 +20,7 @@ cmake --build "$out/wasm" -j "$(nproc 2>/dev/null || echo 2)"
 rm -rf "$out/site.new"
 mkdir -p "$out/site.new"
 python3 "$root/scripts/guide_to_html.py" "$root/docs/USER-GUIDE.md" "$out/site.new/user-guide.html"
-cp "$root/web/index.html" "$root/web/page.js" "$root/web/lang.js" "$root/web/style.css" \
+cp "$root/web/index.html" "$root/web/page.js" "$root/web/lang.js" "$root/web/recovery.js" "$root/web/style.css" \
    "$out/wasm/tilesmith.js" "$out/wasm/tilesmith.wasm" "$out/site.new/"
 rm -rf "$out/site"
 mv "$out/site.new" "$out/site"

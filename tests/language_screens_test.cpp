@@ -72,6 +72,12 @@ const Screen SCREENS[] = {
          app::confirm_box(TR("다음 타일은 없습니다."), TR("다음 타일을 만들까요?"));
          return io.shown_frame;
      }},
+    {"replace question", {"question"},
+     [](Scripted& io) {
+         click(io, 600, 353);
+         app::confirm_box(TR("파일이 바뀌었습니다."), TR("그래도 덮어쓸까요?"));
+         return io.shown_frame;
+     }},
     {"notice", {"question", "notice's"},
      [](Scripted& io) {
          click(io, 500, 353);
