@@ -39,6 +39,32 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# The web build compiles zlib, libpng and libimagequant from Debian's own
+# source packages (scripts/web_deps.sh): apt needs to know bookworm's
+# sources for `apt-get source`.
+if [ "${TILESMITH_SETUP:-all}" != editor ] && ! apt-cache showsrc zlib 2>/dev/null | grep '^Package:' >/dev/null; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Run as root (or add deb-src entries for bookworm to apt's sources)" >&2
+    exit 1
+  fi
+  echo "Adding Debian's source packages (deb-src) to apt's sources"
+  cat >/etc/apt/sources.list.d/tilesmith-deb-src.sources <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: bookworm-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+  apt-get update -qq
+fi
+[ "${TILESMITH_SETUP:-all}" = editor ] || "$TILESMITH_ROOT/scripts/web_deps.sh" fetch
+
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$TILESMITH_ROOT" -B "$TILESMITH_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$TILESMITH_ROOT/build" -j "$jobs" ${1:+--target "$@"}
