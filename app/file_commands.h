@@ -10,7 +10,7 @@ namespace app {
 // failed. A load makes tile 0 current and shows the file's colours. The
 // name typed (in capitals) stands for the one file of its folder that
 // matches it without regard to case when nothing has it as typed
-// (platform/names.h); several such files are refused with a notice. A save
+// (platform/files/names.h); several such files are refused with a notice. A save
 // never writes over the palette or a font the editor uses.
 void save_tile_file();
 void load_tile_file();

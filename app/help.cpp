@@ -7,7 +7,7 @@
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
 #include "state/interface_colours.h"
 #include "state/state.h"
 

@@ -13,8 +13,8 @@
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
-#include "platform/devices.h"
-#include "platform/files.h"
+#include "platform/devices/devices.h"
+#include "platform/files/supplied_files.h"
 #include "state/state.h"
 #include "state/work_status.h"
 

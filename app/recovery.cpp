@@ -18,7 +18,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
 #include "state/state.h"
 #include "state/tile_file.h"
 #include "state/work_file.h"

@@ -5,7 +5,7 @@
 #include "app/dialogs.h"
 #include "colour/palette.h"
 #include "gfx/johab.h"
-#include "platform/files.h"
+#include "platform/files/supplied_files.h"
 #include "state/state.h"
 #include "state/work_file.h"
 #include "state/work_status.h"

@@ -1,6 +1,6 @@
 #include "app/title.h"
 
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
 #include "state/work_file.h"
 
 namespace app {

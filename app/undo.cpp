@@ -1,7 +1,7 @@
 #include "app/undo.h"
 
 #include "colour/palette.h"
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
 #include "state/history.h"
 #include "state/state.h"
 

@@ -9,7 +9,7 @@
 
 #include "colour/palette.h"
 #include "colour/reduce.h"
-#include "platform/files.h"
+#include "platform/files/supplied_files.h"
 #include "state/state.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
 
 namespace colour {
 

@@ -5,7 +5,7 @@
 
 #include "gfx/draw.h"
 #include "gfx/frame_changes.h"
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
 
 namespace gfx {
 

@@ -5,7 +5,7 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
 #include "state/state.h"
 
 namespace input {

@@ -7,21 +7,27 @@ points down the layers, never up.
 
 The layers, highest first (docs/ARCHITECTURE.md draws them):
 
+    programs -> app, a binding and everything below: the programs' entry
+                points, each joining the editor to the binding it runs on
     app      -> colour, gfx, input, state, platform
     colour   -> state, platform
     input    -> gfx, state, platform
     gfx      -> state, platform
     state    -> platform
-    platform -> nothing above it; a binding (platform/sdl, platform/scripted,
-                platform/web)
-                -> platform only
     tilekit  -> colour, gfx, input, state, platform (not app)
 
+where platform, for the system above it, is its device interfaces
+(platform/devices) and its file helpers (platform/files). Inside platform/:
+
+    platform/sdl, platform/web, platform/scripted (the bindings)
+                       -> platform/emulation, platform/devices, platform/files
+    platform/emulation -> platform/devices (what two bindings emulate alike)
+    platform/devices, platform/files -> nothing
+
 A folder may always include from itself. fuzz/, tools/, bench/ and tests/
-may include anything. Only the programs' entry points (app/main.cpp, and
-platform/web/main.cpp for the page) join the system to a binding, and
-only the SDL binding includes SDL's headers (and the floor program,
-bench/floor_presenter.cpp, a bare SDL program apart from the editor).
+may include anything. Only the SDL binding includes SDL's headers (and the
+floor program, bench/floor_presenter.cpp, a bare SDL program apart from the
+editor).
 
 Exit status 0 when every include is allowed, 1 when one is not.
 """
@@ -29,22 +35,25 @@ import os
 import re
 import sys
 
+# What the system above platform/ may use of it.
+PLATFORM = {"platform/devices", "platform/files"}
+BINDINGS = {"platform/sdl", "platform/web", "platform/scripted"}
+BELOW_APP = {"colour", "gfx", "input", "state"} | PLATFORM
 ALLOWED = {
-    "app": {"colour", "gfx", "input", "state", "platform"},
-    "colour": {"state", "platform"},
-    "input": {"gfx", "state", "platform"},
-    "gfx": {"state", "platform"},
-    "state": {"platform"},
-    "platform": set(),
-    "platform/sdl": {"platform"},
-    "platform/scripted": {"platform"},
-    "platform/web": {"platform"},
-    "tilekit": {"colour", "gfx", "input", "state", "platform"},
+    "programs": {"app"} | BELOW_APP | BINDINGS,
+    "app": BELOW_APP,
+    "colour": {"state"} | PLATFORM,
+    "input": {"gfx", "state"} | PLATFORM,
+    "gfx": {"state"} | PLATFORM,
+    "state": PLATFORM,
+    "platform/devices": set(),
+    "platform/files": set(),
+    "platform/emulation": {"platform/devices"},
+    **{binding: PLATFORM | {"platform/emulation"} for binding in BINDINGS},
+    "tilekit": BELOW_APP,
 }
 # Everything the project holds; these may include any of it.
 UNCHECKED = {"fuzz", "tools", "bench", "tests"}
-# The one file that picks the binding the program runs on.
-ENTRY_POINTS = {"app/main.cpp": {"platform/sdl"}, "platform/web/main.cpp": {"app"}}
 SDL_HEADER = re.compile(r'^\s*#\s*include\s*<SDL')
 # Programs of their own that use SDL directly, outside the editor.
 SDL_PROGRAMS = {"bench/floor_presenter.cpp"}
@@ -56,10 +65,11 @@ INCLUDE_ROOTS = ["", "tests"]
 
 
 def folder_of(path):
-    """The layer of a project path: its top folder, or platform/<binding>."""
+    """The layer of a project path: its top folder, or platform/<part>
+    ("platform" itself for a file loose in platform/, which is no layer)."""
     parts = path.split("/")
-    if parts[0] == "platform" and len(parts) > 2:
-        return "platform/" + parts[1]
+    if parts[0] == "platform":
+        return "platform/" + parts[1] if len(parts) > 2 else "platform"
     if parts[0] in ALLOWED or parts[0] in UNCHECKED:
         return parts[0]
     return None
@@ -92,6 +102,9 @@ def check(root):
         source = folder_of(path)
         if source is None:
             continue
+        if source not in ALLOWED and source not in UNCHECKED:
+            faults.append(f"{path}: {source}/ is no layer (platform/ keeps its code in its parts)")
+            continue
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             lines = f.readlines()
         for number, line in enumerate(lines, 1):
@@ -111,7 +124,7 @@ def check(root):
                 graph[source][target] += 1
             if source in UNCHECKED or target == source:
                 continue
-            if target in ALLOWED[source] or target in ENTRY_POINTS.get(path, set()):
+            if target in ALLOWED[source]:
                 continue
             faults.append(f"{where}: {source}/ may not include {m.group(1)} ({target}/)")
     return graph, faults

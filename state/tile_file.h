@@ -8,7 +8,7 @@
 // The first 438 bytes are the work's header record itself.
 #pragma once
 
-#include "platform/replace_file.h"
+#include "platform/files/replace_file.h"
 #include "state/state.h"
 
 namespace state {

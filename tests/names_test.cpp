@@ -2,7 +2,7 @@
 // file of its folder that matches it without regard to case, in loads,
 // pictures and saves; several such files are refused with a notice. And a
 // save never writes over the palette or a font the editor uses.
-#include "platform/names.h"
+#include "platform/files/names.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,7 +17,7 @@
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
-#include "platform/files.h"
+#include "platform/files/supplied_files.h"
 #include "platform/scripted/scripted.h"
 #include "state/interface_colours.h"
 #include "state/state.h"

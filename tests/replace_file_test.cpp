@@ -1,7 +1,7 @@
 // The one file-replacement routine: what a failure leaves (nothing), what it
 // says (the step and the reason), links, owners, the temporary files of
 // killed saves, and several outputs at once.
-#include "platform/replace_file.h"
+#include "platform/files/replace_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

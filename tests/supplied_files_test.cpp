@@ -17,7 +17,7 @@
 #include "state/state.h"
 #include "app/tile_commands.h"
 #include "colour/palette.h"
-#include "platform/files.h"
+#include "platform/files/supplied_files.h"
 #include "platform/scripted/scripted.h"
 #include "support/harness.h"
 

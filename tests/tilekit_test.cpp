@@ -19,7 +19,7 @@
 
 #include "colour/allocate.h"
 #include "colour/palette.h"
-#include "platform/replace_file.h"
+#include "platform/files/replace_file.h"
 #include "platform/scripted/scripted.h"
 #include "state/state.h"
 #include "support/harness.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "input/mouse.h"
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
 #include "platform/scripted/scripted.h"
 #include "state/history.h"
 #include "state/state.h"

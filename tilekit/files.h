@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/replace_file.h"
+#include "platform/files/replace_file.h"
 
 namespace tilekit {
 
@@ -29,7 +29,7 @@ private:
 };
 
 // Outputs are written through the system's one file replacement
-// (platform/replace_file.h): a new file beside each target, renamed over it
+// (platform/files/replace_file.h): a new file beside each target, renamed over it
 // once every output is whole. A failure is refused with its reason.
 struct Output {
     std::string path;

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/files.h"
+#include "platform/files/supplied_files.h"
 #include "tilekit/commands.h"
 #include "tilekit/refusal.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/files/supplied_files.h"
 #include "state/state.h"
 #include "state/tile_file.h"
 #include "tilekit/files.h"

@@ -1,4 +1,4 @@
-// Writes the project's icon (platform/icon.h) as PNG files, one per size:
+// Writes the project's icon (platform/sdl/icon.h) as PNG files, one per size:
 //     make_icon DIR SIZE...     e.g. make_icon icons 16 32 48
 // gives DIR/16x16/tilesmith.png and so on. Every size must be a multiple
 // of 16, so that each pixel of the tile stays a sharp square.
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/icon.h"
+#include "platform/sdl/icon.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
 
 namespace platform::scripted {
 

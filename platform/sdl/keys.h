@@ -7,7 +7,7 @@
 
 #include <SDL_keycode.h>
 
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
 
 namespace platform::sdl {
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/screen_changes.h"
+#include "platform/emulation/presenting.h"
 
 namespace platform::sdl {
 

@@ -1,4 +1,4 @@
-// The devices of platform/devices.h shown in an SDL2 window: what the files
+// The devices of platform/devices/devices.h shown in an SDL2 window: what the files
 // of this folder share, and how they fit together. Not for use outside
 // platform/sdl (install_sdl_binding in sdl_binding.h is the binding's face).
 //
@@ -72,7 +72,7 @@
 // cursor and the OS pointer agree. The OS pointer is hidden while it is over
 // the image.
 //
-// The window has the project's icon (platform/icon.h at scale 2) and the
+// The window has the project's icon (platform/sdl/icon.h at scale 2) and the
 // title the system sets, handed to SDL only when it changes.
 //
 // Keys (keyboard.cpp, keys.h) arrive as SDL key events for the keys that
@@ -92,8 +92,8 @@
 
 #include <cstdint>
 
-#include "platform/adapter.h"
-#include "platform/devices.h"
+#include "platform/emulation/adapter.h"
+#include "platform/devices/devices.h"
 #include "platform/sdl/presentation.h"
 
 namespace platform::sdl {

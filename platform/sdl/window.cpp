@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/icon.h"
+#include "platform/sdl/icon.h"
 #include "platform/sdl/shared.h"
 
 namespace platform::sdl {

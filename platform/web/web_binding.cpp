@@ -1,4 +1,4 @@
-// The devices of platform/devices.h in a web page.
+// The devices of platform/devices/devices.h in a web page.
 //
 // The editor runs unchanged, nested loops and all: it polls the mouse,
 // presents frames and waits for the retrace as it did on DOS. The browser
@@ -44,10 +44,10 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/adapter.h"
-#include "platform/devices.h"
-#include "platform/screen_changes.h"
-#include "platform/storage.h"
+#include "platform/emulation/adapter.h"
+#include "platform/devices/devices.h"
+#include "platform/emulation/presenting.h"
+#include "platform/files/storage.h"
 
 extern "C" {
 // Implemented in web_library.js.

@@ -22,7 +22,7 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "input/mouse.h"
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
 #include "platform/sdl/sdl_binding.h"
 #include "test_frames.h"
 

@@ -16,7 +16,7 @@
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
-#include "platform/files.h"
+#include "platform/files/supplied_files.h"
 #include "state/state.h"
 
 namespace harness {

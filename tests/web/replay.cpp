@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "input/mouse.h"
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
 #include "support/harness.h"
 #include "support/image.h"
 

@@ -1,6 +1,6 @@
 // The program in a web page: the editor over the browser binding.
 #include "app/lifecycle.h"
-#include "platform/files.h"
+#include "platform/files/supplied_files.h"
 #include "platform/web/web_binding.h"
 
 int main() {

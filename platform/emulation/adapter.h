@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/storage.h"
+#include "platform/files/storage.h"
 
 namespace platform {
 

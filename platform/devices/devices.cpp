@@ -1,4 +1,4 @@
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/names.h"
+#include "platform/files/names.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -1,10 +1,10 @@
-#include "platform/adapter.h"
+#include "platform/emulation/adapter.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/devices.h"
-#include "platform/screen_changes.h"
+#include "platform/devices/devices.h"
+#include "platform/emulation/presenting.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/replace_file.h"
+#include "platform/files/replace_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "platform/storage.h"
+#include "platform/files/storage.h"
 
 namespace platform {
 

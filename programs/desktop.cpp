@@ -3,7 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/lifecycle.h"
-#include "platform/files.h"
+#include "platform/files/supplied_files.h"
 #include "platform/sdl/sdl_binding.h"
 
 int main(int argc, char** argv) {
