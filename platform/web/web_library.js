@@ -86,17 +86,35 @@ var TilesmithWebLibrary = {
       // reports neither an aborted transaction nor the error of a failed
       // write: its flush would never finish on a full storage. So the
       // database is opened here, once, and its write transactions watched.
-      IDBFS.getDB(T.FOLDER, function(err, db) {
-        if (err || !db) {
-          T.storageLost('unavailable');
-          ready();
-          return;
-        }
-        T.watchWrites(db);
-        T.sync(true, function(error) {
-          if (error) T.storageLost('unavailable');
-          ready();
+      var open = function() {
+        IDBFS.getDB(T.FOLDER, function(err, db) {
+          if (err || !db) {
+            T.storageLost('unavailable');
+            ready();
+            return;
+          }
+          T.watchWrites(db);
+          T.sync(true, function(error) {
+            if (error) T.storageLost('unavailable');
+            ready();
+          });
         });
+      };
+      // The page may have begun to open the same database as it started
+      // (web/index.html): IDBFS takes that one when it is what IDBFS itself
+      // would have opened, and opens its own otherwise.
+      var early = typeof tilesmithEarly != 'undefined' && tilesmithEarly ? tilesmithEarly.db : null;
+      if (!early) {
+        open();
+        return;
+      }
+      early.then(function(db) {
+        if (db && db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) {
+          IDBFS.dbs[T.FOLDER] = db;
+        } else if (db) {
+          db.close();
+        }
+        open();
       });
     },
 
