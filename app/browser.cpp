@@ -6,8 +6,8 @@
 
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "gfx/frame_changes.h"
 #include "gfx/johab.h"
+#include "gfx/screen_passes.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "state/interface_colours.h"
@@ -64,18 +64,15 @@ void browse_tiles() {
     using namespace input;
     compose_backdrop();
     mouse_set_range(0, 0, RANGE_X_MAX, RANGE_Y_MAX);
-    StillFrame still;
+    gfx::ScreenPasses passes;
     for (;;) {
         // Each pass shows the backdrop with the cursor and the values over
-        // it. When nothing else drew since the last pass, putting back the
-        // backdrop under last pass's cursor and values is enough.
-        if (still.take_cursor_off(FrameBuffer, 0, 0, gfx::SCREEN_WIDTH - 1, gfx::SCREEN_HEIGHT - 1)) {
-            gfx::copy_box(VALUE_X, NUMBER_Y, VALUES_X2, VALUES_Y2, BackdropBuffer, FrameBuffer);
-            gfx::check_full_redraw(FrameBuffer, [](uint8_t* full) { gfx::copy_frame(BackdropBuffer, full); },
-                                   "tile browser");
-        } else {
-            gfx::copy_frame(BackdropBuffer, FrameBuffer);
-        }
+        // it: on a still pass, the backdrop put back under last pass's values.
+        passes.draw(
+            FrameBuffer, 0, 0, gfx::SCREEN_WIDTH - 1, gfx::SCREEN_HEIGHT - 1, gfx::NOTHING_NEW,
+            [](uint8_t* f) { gfx::copy_frame(BackdropBuffer, f); },
+            [](uint8_t* f) { gfx::copy_box(VALUE_X, NUMBER_Y, VALUES_X2, VALUES_Y2, BackdropBuffer, f); },
+            "tile browser");
         draw_mouse_cursor(FrameBuffer);
         const int n = pointed_tile(mouse_state.x, mouse_state.y);
 
@@ -85,8 +82,7 @@ void browse_tiles() {
         gfx::draw_text(VALUE_X, EXISTS_Y, n < tile_count ? "존재한다"_johab : "존재안한다"_johab,
                        WHITE, 0, FrameBuffer);
         draw_tile(TileBank[n], VALUE_X, PREVIEW_Y, FrameBuffer);
-        still.pass_drawn();
-        gfx::present_frame(FrameBuffer);
+        passes.present(FrameBuffer);
 
         if (mouse_buttons(LEFT_BUTTON)) {
             wait_button_release(LEFT_BUTTON);

@@ -5,8 +5,8 @@
 
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "gfx/frame_changes.h"
 #include "gfx/johab.h"
+#include "gfx/screen_passes.h"
 #include "gfx/text.h"
 #include "input/fields.h"
 #include "input/mouse.h"
@@ -75,15 +75,14 @@ void draw_prompt_box(const PromptBox& b, uint8_t* frame) {
 
 void show_notice(const char* line1, const char* line2) {
     input::wait_button_release(LEFT_BUTTON);
-    input::StillFrame still;
+    gfx::ScreenPasses passes;
     auto draw = [line1, line2](uint8_t* frame) { draw_notice(line1, line2, frame); };
     for (;;) {
         // A cursor that strays outside the box stays there, as it would when
         // the box alone is drawn again.
-        still.compose(FrameBuffer, 460, 313, 639, 370, draw, "notice box");
+        passes.draw(FrameBuffer, 460, 313, 639, 370, gfx::NOTHING_NEW, draw, "notice box");
         input::draw_mouse_cursor(FrameBuffer);
-        still.pass_drawn();
-        gfx::present_frame(FrameBuffer);
+        passes.present(FrameBuffer);
         if (input::mouse_buttons(LEFT_BUTTON | RIGHT_BUTTON)) break;
     }
     input::wait_button_release(LEFT_BUTTON | RIGHT_BUTTON);
@@ -94,13 +93,12 @@ bool confirm_box(const char* line1, const char* line2) {
     // Keeps the whole pointer image inside the box, which alone is redrawn.
     input::mouse_set_range(460, 313, 624, 355);
     bool yes;
-    input::StillFrame still;
+    gfx::ScreenPasses passes;
     auto draw = [line1, line2](uint8_t* f) { draw_question(line1, line2, f); };
     for (;;) {
-        still.compose(frame, 460, 313, 639, 370, draw, "question box");
+        passes.draw(frame, 460, 313, 639, 370, gfx::NOTHING_NEW, draw, "question box");
         input::draw_mouse_cursor(frame);
-        still.pass_drawn();
-        gfx::present_frame(frame);
+        passes.present(frame);
         if (!input::mouse_buttons(LEFT_BUTTON)) continue;
         const int x = input::mouse_state.x, y = input::mouse_state.y;
         // The yes test comes first: x = 550 answers yes.

@@ -4,13 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/editor_layout.h"
 #include "app/menu.h"
 #include "app/undo.h"
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "gfx/frame_changes.h"
 #include "gfx/johab.h"
+#include "gfx/screen_passes.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "state/interface_colours.h"
@@ -20,48 +21,30 @@ namespace app {
 
 using namespace state;
 
-const ModeLabel MODE_LABELS[5] = {
-    {"점"_johab, 593},
-    {"선"_johab, 593},
-    {"사각"_johab, 585},
-    {"채운사각"_johab, 569},
-    {"색추출"_johab, 577},
-};
-
 namespace {
-
-// Canvas: 16 x 16 cells on a 25-pixel pitch from (40, 40).
-constexpr int CANVAS_ORIGIN = 40;
-constexpr int CELL_PITCH = 25;
-constexpr int CANVAS_LAST = 439;
-// Swatches: 12 x 11 on a 12-pixel pitch from (489, 8).
-constexpr int SWATCH_X = 489, SWATCH_Y = 8, SWATCH_PITCH = 12, SWATCH_COLUMNS = 12;
-constexpr int SWATCH_ROWS = 11;
 
 int16_t s16(int v) { return static_cast<int16_t>(v); }
 
-// The image the screen is composed in: the FrameBuffer, or for the frame
-// check a scratch image beside it.
-uint8_t* screen = nullptr;
-
-void line(int x1, int y1, int x2, int y2, uint8_t colour) {
-    gfx::draw_line(s16(x1), s16(y1), s16(x2), s16(y2), colour, screen);
+// The screen is composed into `image`: the FrameBuffer, or in the tests'
+// frame check a scratch image beside it.
+void line(int x1, int y1, int x2, int y2, uint8_t colour, uint8_t* image) {
+    gfx::draw_line(s16(x1), s16(y1), s16(x2), s16(y2), colour, image);
 }
 
-void outline(int x1, int y1, int x2, int y2, uint8_t colour) {
-    gfx::draw_box(s16(x1), s16(y1), s16(x2), s16(y2), colour, screen);
+void outline(const Box& b, uint8_t colour, uint8_t* image) {
+    gfx::draw_box(b.x1, b.y1, b.x2, b.y2, colour, image);
 }
 
-void fill(int x1, int y1, int x2, int y2, uint8_t colour) {
-    gfx::fill_box(s16(x1), s16(y1), s16(x2), s16(y2), colour, screen);
+void fill(const Box& b, uint8_t colour, uint8_t* image) {
+    gfx::fill_box(b.x1, b.y1, b.x2, b.y2, colour, image);
 }
 
-void text(int x, int y, const char* t, uint8_t colour) {
-    gfx::draw_text(s16(x), s16(y), t, colour, 0, screen);
+void text(const TextPlace& at, const char* t, uint8_t colour, uint8_t* image) {
+    gfx::draw_text(at.left_of(t), at.y, t, colour, 0, image);
 }
 
-// The decimal text of v centred on column m.
-void number_centred(int m, int y, unsigned v, uint8_t colour) {
+// The decimal text of v at its place.
+void number(const TextPlace& at, unsigned v, uint8_t colour, uint8_t* image) {
     char digits[8];
     int n = 0;
     do {
@@ -71,26 +54,21 @@ void number_centred(int m, int y, unsigned v, uint8_t colour) {
     char t[8];
     for (int k = 0; k < n; ++k) t[k] = digits[n - 1 - k];
     t[n] = 0;
-    text(m - 4 * n, y, t, colour);
+    text(at, t, colour, image);
 }
 
-void swatch_frame(uint8_t k, uint8_t colour) {
-    const int i = k % SWATCH_COLUMNS, j = k / SWATCH_COLUMNS;
-    outline(488 + 12 * i, 7 + 12 * j, 498 + 12 * i, 17 + 12 * j, colour);
+// A colour of 132 or more has its frame below the grid, by the same formula.
+void swatch_frame(uint8_t k, uint8_t colour, uint8_t* image) {
+    outline(SWATCH_GRID.cell(k % SWATCH_GRID.columns, k / SWATCH_GRID.columns, SWATCH_FRAME_FROM,
+                             SWATCH_FRAME_TO),
+            colour, image);
 }
 
 // The hit tests read the position current at the moment they are made: a
 // drag moves it for the tests after it.
-bool pointer_in(int x1, int y1, int x2, int y2) {
-    const int x = input::mouse_state.x, y = input::mouse_state.y;
-    return x >= x1 && x <= x2 && y >= y1 && y <= y2;
-}
+bool pointer_in(const Box& b) { return b.holds(input::mouse_state.x, input::mouse_state.y); }
 
-bool pointer_on_canvas() {
-    return pointer_in(CANVAS_ORIGIN, CANVAS_ORIGIN, CANVAS_LAST, CANVAS_LAST);
-}
-
-int cell_of(int v) { return (v - CANVAS_ORIGIN) / CELL_PITCH; }
+bool pointer_on_canvas() { return pointer_in(CANVAS_HIT); }
 
 uint8_t& cell(int i, int j) { return current_tile_pixels()[i * 16 + j]; }
 
@@ -98,7 +76,9 @@ struct Cell {
     int i, j;
 };
 
-Cell pointer_cell() { return {cell_of(input::mouse_state.x), cell_of(input::mouse_state.y)}; }
+Cell pointer_cell() {
+    return {CANVAS_GRID.column_of(input::mouse_state.x), CANVAS_GRID.row_of(input::mouse_state.y)};
+}
 
 // Set when a nested loop has run in this turn (a drag, the mode button's
 // wait, the menu): the button that began the gesture has been released, and
@@ -130,10 +110,10 @@ Cell drag(uint8_t mask) {
 // The actions of one button, in their order. Returns false when a Line drag
 // with no straight run has ended the turn.
 bool button_actions(uint8_t& colour_field, uint8_t mask, int mode_step) {
-    if (pointer_in(SWATCH_X, SWATCH_Y, 631, 136)) {
+    if (pointer_in(SWATCH_HIT)) {
         const int x = input::mouse_state.x, y = input::mouse_state.y;
-        colour_field = static_cast<uint8_t>(SWATCH_COLUMNS * ((y - SWATCH_Y) / SWATCH_PITCH) +
-                                            (x - SWATCH_X) / SWATCH_PITCH);
+        colour_field = static_cast<uint8_t>(SWATCH_GRID.columns * SWATCH_GRID.row_of(y) +
+                                            SWATCH_GRID.column_of(x));
     }
 
     if (pointer_on_canvas() && draw_mode == Point) {
@@ -174,7 +154,7 @@ bool button_actions(uint8_t& colour_field, uint8_t mask, int mode_step) {
         colour_field = cell(c.i, c.j);
     }
 
-    if (pointer_in(481, 228, 563, 244)) {
+    if (pointer_in(MODE_BUTTON)) {
         input::wait_button_release(mask);
         nested_in_turn = true;
         draw_mode = static_cast<uint8_t>((draw_mode + mode_step) % DRAW_MODE_COUNT);
@@ -182,67 +162,59 @@ bool button_actions(uint8_t& colour_field, uint8_t mask, int mode_step) {
     return true;
 }
 
-void compose_frame() {
-    gfx::clear_frame(BACKGROUND, screen);
-    outline(0, 0, 479, 479, WHITE);
-    outline(40, 40, 440, 440, WHITE);
-    outline(481, 0, 639, 158, WHITE);
-    line(481, 144, 639, 144, WHITE);
-    line(560, 144, 560, 158, WHITE);
-    outline(481, 160, 639, 192, WHITE);
-    line(534, 160, 534, 192, WHITE);
-    line(586, 160, 586, 192, WHITE);
-    line(481, 176, 639, 176, WHITE);
-    outline(481, 194, 639, 226, WHITE);
-    line(513, 194, 513, 226, WHITE);
-    line(513, 210, 639, 210, WHITE);
-    line(579, 194, 579, 226, WHITE);
-    text(515, 195, "최대타일"_johab, WHITE);
-    text(515, 211, "현재타일"_johab, WHITE);
-    outline(481, 228, 639, 244, WHITE);
-    text(482, 229, "그리기모드"_johab, WHITE);
-    line(563, 228, 563, 244, WHITE);
-    const ModeLabel& mode = MODE_LABELS[draw_mode % DRAW_MODE_COUNT];
-    text(mode.x, 229, mode.text, WHITE);
-    outline(481, 246, 639, 479, WHITE);
-    text(544, 354, "메뉴"_johab, WHITE);
+void compose_frame(uint8_t* image) {
+    gfx::clear_frame(BACKGROUND, image);
+    for (const Stroke& k : EDITOR_FRAME) {
+        switch (k.kind) {
+        case Stroke::OUTLINE: outline(k.at, WHITE, image); break;
+        case Stroke::LINE: line(k.at.x1, k.at.y1, k.at.x2, k.at.y2, WHITE, image); break;
+        case Stroke::TEXT: text(k.label->place, k.label->text, WHITE, image); break;
+        case Stroke::MODE_NAME: {
+            const Label& mode = MODE_LABELS[draw_mode % DRAW_MODE_COUNT];
+            text(mode.place, mode.text, WHITE, image);
+            break;
+        }
+        }
+    }
 }
 
-void credits_line(uint8_t colour) { text(10, 10, "Programming Dovrenka....", colour); }
+void credits_line(uint8_t colour, uint8_t* image) {
+    text(CREDITS_LABEL.place, CREDITS_LABEL.text, colour, image);
+}
 
 // The credits line takes a new colour from the generator at every turn.
 uint8_t credits_colour() { return static_cast<uint8_t>(std::rand() % 256); }
 
-void compose_contents(uint8_t credits) {
-    for (int i = 0; i < 15; ++i) {
-        line(40, 65 + 25 * i, 439, 65 + 25 * i, WHITE);
-        line(65 + 25 * i, 40, 65 + 25 * i, 439, WHITE);
+void compose_contents(uint8_t credits, uint8_t* image) {
+    const Grid& g = CANVAS_GRID;
+    for (int i = 1; i < g.columns; ++i) {
+        line(g.x, g.cell_y(i), g.last_x(), g.cell_y(i), WHITE, image);
+        line(g.cell_x(i), g.y, g.cell_x(i), g.last_y(), WHITE, image);
     }
     const uint8_t* tile = current_tile_pixels();
-    for (int i = 0; i < 16; ++i)
-        for (int j = 0; j < 16; ++j)
-            fill(42 + 25 * i, 42 + 25 * j, 63 + 25 * i, 63 + 25 * j, tile[i * 16 + j]);
-    for (int i = 0; i < SWATCH_COLUMNS; ++i)
-        for (int j = 0; j < SWATCH_ROWS; ++j)
-            fill(489 + 12 * i, 8 + 12 * j, 497 + 12 * i, 16 + 12 * j,
-                 static_cast<uint8_t>(12 * j + i));
-    fill(483, 146, 558, 156, left_colour);
-    fill(562, 146, 637, 156, right_colour);
-    swatch_frame(left_colour, WHITE);
-    swatch_frame(right_colour, RIGHT_COLOUR_FRAME);
-    for (int i = 0; i < 16; ++i)
-        for (int j = 0; j < 16; ++j)
-            gfx::put_pixel(s16(489 + i), s16(202 + j), tile[i * 16 + j], screen);
+    for (int i = 0; i < g.columns; ++i)
+        for (int j = 0; j < g.rows; ++j)
+            fill(g.cell(i, j, CANVAS_FILL_FROM, CANVAS_FILL_TO), tile[i * 16 + j], image);
+    for (int i = 0; i < SWATCH_GRID.columns; ++i)
+        for (int j = 0; j < SWATCH_GRID.rows; ++j)
+            fill(SWATCH_GRID.cell(i, j, 0, SWATCH_FILL_TO), static_cast<uint8_t>(SWATCH_GRID.columns * j + i),
+                 image);
+    fill(LEFT_COLOUR_BAR, left_colour, image);
+    fill(RIGHT_COLOUR_BAR, right_colour, image);
+    swatch_frame(left_colour, WHITE, image);
+    swatch_frame(right_colour, RIGHT_COLOUR_FRAME, image);
+    for (int i = 0; i < PREVIEW_PIXELS.columns; ++i)
+        for (int j = 0; j < PREVIEW_PIXELS.rows; ++j)
+            gfx::put_pixel(PREVIEW_PIXELS.cell_x(i), PREVIEW_PIXELS.cell_y(j), tile[i * 16 + j], image);
     const uint8_t colours[2] = {left_colour, right_colour};
     for (int row = 0; row < 2; ++row) {
         const Rgb& c = Palette[colours[row]];
         const uint8_t components[3] = {c.red, c.green, c.blue};
-        for (int k = 0; k < 3; ++k)
-            number_centred(507 + 52 * k, 160 + 16 * row, components[k], COMPONENT_TEXT[k]);
+        for (int k = 0; k < 3; ++k) number(COMPONENT_PLACES[row][k], components[k], COMPONENT_TEXT[k], image);
     }
-    number_centred(609, 194, tile_count, WHITE);
-    number_centred(609, 210, current_tile + 1u, WHITE);
-    credits_line(credits);
+    number(TILE_COUNT_PLACE, tile_count, WHITE, image);
+    number(CURRENT_TILE_PLACE, current_tile + 1u, WHITE, image);
+    credits_line(credits, image);
 }
 
 // Everything the editor screen shows but the credits line and the cursor.
@@ -277,45 +249,31 @@ bool same_inputs(const ScreenInputs& a, const ScreenInputs& b) {
 
 // What the last turn composed, and its passes over the frame.
 ScreenInputs composed;
-input::StillFrame turns;
+gfx::ScreenPasses turns;
 
 // The editor screen as a turn draws it before the cursor. When nothing it
-// shows changed and nothing else drew into the frame since the last turn
-// (no drag, no menu), the frame holds last turn's screen with its cursor:
-// the turn takes the cursor off and draws the credits line in its new
-// colour, and the frame is the same as if it had been composed anew.
+// shows but the credits line changed, the turn says so: unless something
+// else drew into the frame since the last turn (a drag, the menu), only the
+// cursor is taken off and the credits line drawn in its new colour.
 void draw_editor_screen() {
     const ScreenInputs now = screen_inputs();
     const uint8_t credits = credits_colour();
-    screen = FrameBuffer;
-    if (same_inputs(now, composed) && turns.take_cursor_off(FrameBuffer, 0, 0, 639, 479)) {
-        credits_line(credits);
-        gfx::check_full_redraw(FrameBuffer,
-                               [credits](uint8_t* full) {
-                                   screen = full;
-                                   compose_frame();
-                                   compose_contents(credits);
-                                   screen = FrameBuffer;
-                               },
-                               "editor screen");
-        return;
-    }
-    compose_frame();
-    compose_contents(credits);
+    turns.draw(
+        FrameBuffer, 0, 0, gfx::SCREEN_WIDTH - 1, gfx::SCREEN_HEIGHT - 1,
+        same_inputs(now, composed) ? gfx::NOTHING_NEW : gfx::COMPOSED_ANEW,
+        [credits](uint8_t* image) {
+            compose_frame(image);
+            compose_contents(credits, image);
+        },
+        [credits](uint8_t* image) { credits_line(credits, image); }, "editor screen");
     composed = now;
 }
 
 }  // namespace
 
-void draw_editor_frame() {
-    screen = FrameBuffer;
-    compose_frame();
-}
+void draw_editor_frame() { compose_frame(FrameBuffer); }
 
-void draw_editor_contents() {
-    screen = FrameBuffer;
-    compose_contents(credits_colour());
-}
+void draw_editor_contents() { compose_contents(credits_colour(), FrameBuffer); }
 
 void editor_turn() {
     take_undo_keys();
@@ -335,7 +293,7 @@ void editor_turn() {
         end_gesture();
     }
 
-    if (pointer_in(481, 246, 639, 479)) {
+    if (pointer_in(MENU_BOX)) {
         // A stroke held onto the menu box ends here, so that a command the
         // held button runs (fill, shadow) is a step of its own.
         end_gesture();

@@ -1,19 +1,13 @@
 // The editor screen: the enlarged canvas of the current tile, the colour
 // swatches, the two painting colours with their components, the tile
 // numbers beside a true-size preview, the tool selector and the menu box.
-// The screen is redrawn from the EditorState at every turn.
+// The screen is redrawn from the EditorState at every turn; where each thing
+// stands is the layout table, app/editor_layout.h.
 #pragma once
 
 #include <cstdint>
 
 namespace app {
-
-// Label of each DrawMode on the mode panel, centred on x = 601.
-struct ModeLabel {
-    const char* text;
-    int16_t x;
-};
-extern const ModeLabel MODE_LABELS[5];
 
 // Clears the frame and draws what never changes (apart from the tool's name).
 void draw_editor_frame();

@@ -11,8 +11,8 @@
 #include "colour/pictures.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "gfx/frame_changes.h"
 #include "gfx/johab.h"
+#include "gfx/screen_passes.h"
 #include "input/mouse.h"
 #include "state/state.h"
 
@@ -32,9 +32,6 @@ constexpr int PIECE = 16;
 constexpr int16_t LAST_PIECE_X = PICTURE_WIDTH - PIECE;   // 624
 constexpr int16_t LAST_PIECE_Y = PICTURE_HEIGHT - PIECE;  // 464
 
-// The picture's colours, held while the command runs.
-Rgb picture_palette[PALETTE_SIZE];
-
 void show_palette_again() {
     set_palette(Palette);
     input::mouse_set_cursor(input::arrow_cursor);
@@ -50,6 +47,8 @@ void import_picture(colour::PictureReader reader) {
     const std::string path = file_for_typed_name(name);
     if (path.empty()) return;
 
+    // The picture's colours, held while the command runs.
+    Rgb picture_palette[PALETTE_SIZE];
     if (!reader(path.c_str(), picture_palette, BackdropBuffer)) {
         set_palette(Palette);
         constexpr const char* message = "그림을 열 수 없습니다"_johab;
@@ -63,15 +62,13 @@ void import_picture(colour::PictureReader reader) {
 
     mouse_set_cursor(pick_cursor);
     static_assert(PICTURE_SIZE == gfx::SCREEN_SIZE);
-    StillFrame still;
+    gfx::ScreenPasses passes;
     for (;;) {
-        // The picture with the square over it: when nothing else drew since
-        // the last pass, taking that pass's square off shows the picture.
-        still.compose(FrameBuffer, 0, 0, PICTURE_WIDTH - 1, PICTURE_HEIGHT - 1,
-                      [](uint8_t* f) { gfx::copy_frame(BackdropBuffer, f); }, "picture pick");
+        // The picture with the square over it.
+        passes.draw(FrameBuffer, 0, 0, PICTURE_WIDTH - 1, PICTURE_HEIGHT - 1, gfx::NOTHING_NEW,
+                    [](uint8_t* f) { gfx::copy_frame(BackdropBuffer, f); }, "picture pick");
         draw_mouse_cursor(FrameBuffer);
-        still.pass_drawn();
-        gfx::present_frame(FrameBuffer);
+        passes.present(FrameBuffer);
         if (mouse_buttons(LEFT_BUTTON)) {
             wait_button_release(LEFT_BUTTON);
             break;
@@ -88,13 +85,15 @@ void import_picture(colour::PictureReader reader) {
     const int x = std::clamp<int16_t>(mouse_state.x, 0, LAST_PIECE_X);
     const int y = std::clamp<int16_t>(mouse_state.y, 0, LAST_PIECE_Y);
     show_palette_again();
+    // The piece's true colours, in tile order.
+    Rgb import_rgb[TILE_SIZE];
     for (int i = 0; i < PIECE; ++i) {
         for (int j = 0; j < PIECE; ++j) {
             const uint8_t index = BackdropBuffer[(y + i) * PICTURE_WIDTH + x + j];
             import_rgb[j * PIECE + i] = picture_palette[index];
         }
     }
-    colour::import_piece_to_tile(work, current_tile, import_rgb, colour_free);
+    colour::import_piece_to_tile(work, current_tile, import_rgb);
     set_palette(Palette);
 }
 

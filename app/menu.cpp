@@ -1,7 +1,5 @@
 #include "app/menu.h"
 
-#include <cstring>
-
 #include "app/browser.h"
 #include "app/colour_commands.h"
 #include "app/file_commands.h"
@@ -12,8 +10,8 @@
 #include "app/undo.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "gfx/frame_changes.h"
 #include "gfx/johab.h"
+#include "gfx/screen_passes.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "state/interface_colours.h"
@@ -32,11 +30,24 @@ constexpr int16_t LEFT_X1 = 460, LEFT_X2 = 549, RIGHT_X1 = 549, RIGHT_X2 = 639;
 constexpr int16_t row_top(int r) { return static_cast<int16_t>(241 + 24 * r); }
 constexpr int16_t row_bottom(int r) { return static_cast<int16_t>(265 + 24 * r); }
 
+// A label stands 4 pixels below the top of its box, centred on x = 504 in
+// the left column and 594 in the right one. Its room lies between the
+// outlines, the divider and the separators (y = 264 + 24k) around it.
+constexpr int16_t LEFT_CENTRE = 504, RIGHT_CENTRE = 594;
+constexpr TextPlace label_place(int16_t centre, int x1, int x2, int r) {
+    const auto top = static_cast<int16_t>(r == 0 ? MENU_PANEL_INNER.y1 + 1 : 241 + 24 * r);
+    const auto bottom = static_cast<int16_t>(r == 9 ? MENU_PANEL_INNER.y2 - 1 : 263 + 24 * r);
+    return {centre, static_cast<int16_t>(row_top(r) + 4), Anchor::Centred,
+            {static_cast<int16_t>(x1), top, static_cast<int16_t>(x2), bottom}};
+}
+
 constexpr MenuCommand left(const char* label, int r, uint8_t button, bool wait, void (*run)()) {
-    return {label, LEFT_X1, row_top(r), LEFT_X2, row_bottom(r), button, wait, run};
+    const TextPlace place = label_place(LEFT_CENTRE, MENU_PANEL_INNER.x1 + 1, LEFT_X2 - 1, r);
+    return {label, place, LEFT_X1, row_top(r), LEFT_X2, row_bottom(r), button, wait, run};
 }
 constexpr MenuCommand right(const char* label, int r, uint8_t button, bool wait, void (*run)()) {
-    return {label, RIGHT_X1, row_top(r), RIGHT_X2, row_bottom(r), button, wait, run};
+    const TextPlace place = label_place(RIGHT_CENTRE, RIGHT_X1 + 1, MENU_PANEL_INNER.x2 - 1, r);
+    return {label, place, RIGHT_X1, row_top(r), RIGHT_X2, row_bottom(r), button, wait, run};
 }
 
 void quit() { running = 0; }
@@ -77,13 +88,8 @@ const MenuCommand* first_hit(int16_t x, int16_t y, uint8_t button) {
 }
 
 // The twenty buttons are commands 1 to 20; their labels are drawn row by row,
-// the left one first. A label sits 4 pixels below the top of its box.
+// the left one first.
 constexpr int LABEL_ORDER[20] = {1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
-
-int16_t label_x(const MenuCommand& c) {
-    const int centre = c.x1 == LEFT_X1 ? 504 : 594;
-    return static_cast<int16_t>(centre - 4 * static_cast<int>(std::strlen(c.label)));
-}
 
 }  // namespace
 
@@ -94,29 +100,30 @@ const MenuCommand* menu_command_at(int16_t x, int16_t y, uint8_t buttons) {
 }
 
 void draw_menu_panel(uint8_t* buffer) {
-    gfx::fill_box(459, 240, 639, 479, BACKGROUND, buffer);
-    gfx::draw_box(459, 240, 639, 479, WHITE, buffer);
-    gfx::draw_box(460, 241, 638, 478, WHITE, buffer);
-    gfx::draw_line(549, 240, 549, 479, WHITE, buffer);
+    const Box& p = MENU_PANEL;
+    gfx::fill_box(p.x1, p.y1, p.x2, p.y2, BACKGROUND, buffer);
+    gfx::draw_box(p.x1, p.y1, p.x2, p.y2, WHITE, buffer);
+    const Box& in = MENU_PANEL_INNER;
+    gfx::draw_box(in.x1, in.y1, in.x2, in.y2, WHITE, buffer);
+    gfx::draw_line(LEFT_X2, p.y1, LEFT_X2, p.y2, WHITE, buffer);
     for (int k = 0; k < 9; ++k) {
         const auto y = static_cast<int16_t>(264 + 24 * k);
-        gfx::draw_line(460, y, 639, y, WHITE, buffer);
+        gfx::draw_line(in.x1, y, p.x2, y, WHITE, buffer);
     }
     for (int k : LABEL_ORDER) {
         const MenuCommand& c = MENU_COMMANDS[k];
-        gfx::draw_text(label_x(c), static_cast<int16_t>(c.y1 + 4), c.label, WHITE, 0, buffer);
+        gfx::draw_text(c.place.left_of(c.label), c.place.y, c.label, WHITE, 0, buffer);
     }
 }
 
 void command_menu() {
-    input::StillFrame still;
+    gfx::ScreenPasses passes;
     for (;;) {
-        // The panel is the same at every pass: with the pointer standing
-        // still, a pass only takes the cursor off and draws it again.
-        still.compose(FrameBuffer, 459, 240, 639, 479, draw_menu_panel, "command menu");
+        // The panel is the same at every pass.
+        passes.draw(FrameBuffer, MENU_PANEL.x1, MENU_PANEL.y1, MENU_PANEL.x2, MENU_PANEL.y2, gfx::NOTHING_NEW,
+                    draw_menu_panel, "command menu");
         input::draw_mouse_cursor(FrameBuffer);
-        still.pass_drawn();
-        gfx::present_frame(FrameBuffer);
+        passes.present(FrameBuffer);
 
         const int16_t x = input::mouse_state.x, y = input::mouse_state.y;
         // The right button is read only when the left one runs nothing.
@@ -127,7 +134,7 @@ void command_menu() {
             run_command(c->run);
             return;
         }
-        if (!(x >= 460 && x <= 638 && y >= 241 && y <= 478)) return;
+        if (!MENU_PANEL_INNER.holds(x, y)) return;
     }
 }
 

@@ -6,12 +6,20 @@
 
 #include <cstdint>
 
+#include "app/layout.h"
+
 namespace app {
+
+// The panel over the lower right of the editor screen: the outer outline,
+// filled first, and the inner one, whose inside keeps the menu open.
+inline constexpr Box MENU_PANEL = {459, 240, 639, 479};
+inline constexpr Box MENU_PANEL_INNER = {460, 241, 638, 478};
 
 // One command in the order the menu tests them. Neighbouring boxes share
 // their edge lines; on a shared edge the command tested first wins.
 struct MenuCommand {
     const char* label;
+    TextPlace place;         // the label's, centred in its column
     int16_t x1, y1, x2, y2;  // hit box, both corners included
     uint8_t button;          // mouse button mask that triggers it
     bool waits_for_release;

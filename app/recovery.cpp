@@ -168,7 +168,8 @@ struct Run {
     Schedule schedule;
 };
 
-bool running = false;
+// Between start and finish: a run of the editor keeps its recovery copy.
+bool recovery_started = false;
 Run run;
 // What the two threads share. Never destroyed: a library that ends the
 // program with exit() while the writer waits (Xlib when the X server goes)
@@ -327,12 +328,12 @@ void start() {
     shared.busy = false;
     shared.job = Job::None;
     start_writer();
-    running = true;
+    recovery_started = true;
 }
 
 void after_turn(uint64_t generation, bool modified) {
     // An unchanged work costs two comparisons.
-    if (!running || (generation == run.seen_generation && !run.schedule.waiting &&
+    if (!recovery_started || (generation == run.seen_generation && !run.schedule.waiting &&
                      (modified || !run.asked_for_copy)))
         return;
     if (!modified) {
@@ -353,8 +354,8 @@ void after_turn(uint64_t generation, bool modified) {
 }
 
 void finish() {
-    if (!running) return;
-    running = false;
+    if (!recovery_started) return;
+    recovery_started = false;
     {
         const std::lock_guard<std::mutex> held(shared.lock);
         shared.stopping = true;

@@ -56,9 +56,10 @@ void mark_used_colours(const state::Work& w, uint8_t* colour_free) {
             if (index < TILE_COLOUR_COUNT) colour_free[index] = 0;
 }
 
-void import_piece_to_tile(state::Work& w, int tile, const Rgb* piece, uint8_t* colour_free) {
+void import_piece_to_tile(state::Work& w, int tile, const Rgb* piece) {
     // Taken once, before any pixel is written: the colours of the tile being
     // replaced stay reserved for the whole import.
+    uint8_t colour_free[TILE_COLOUR_COUNT];
     mark_used_colours(w, colour_free);
     uint8_t* pixels = w.tiles[tile];
     for (int i = 0; i < state::TILE_SIZE; ++i) {

@@ -13,8 +13,8 @@ namespace colour {
 // to tile_count - 1 uses.
 void mark_used_colours(const state::Work& w, uint8_t* colour_free);
 // The TILE_SIZE colours of piece, in tile order, into tile `tile`; palette
-// entries that no tile uses receive new colours. colour_free is the work
-// area of mark_used_colours.
-void import_piece_to_tile(state::Work& w, int tile, const state::Rgb* piece, uint8_t* colour_free);
+// entries that no tile uses receive new colours. The free flags are taken
+// afresh for each piece and kept only while it is settled.
+void import_piece_to_tile(state::Work& w, int tile, const state::Rgb* piece);
 
 }  // namespace colour

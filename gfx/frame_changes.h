@@ -9,16 +9,15 @@
 // rows that nobody drew. A frame in which nothing was noted is copied whole,
 // as one that was written without notes.
 //
-// The count of drawings lets a screen that redraws only a part of its frame
-// (the editor screen when its state did not change, a menu or box with the
-// pointer standing still) see that nothing else drew into the frame since
-// its last pass. The frame check below proves, in the tests, that such
-// partial redraws give every frame byte for byte as a full one would.
+// The count of drawings lets a screen's passes (gfx/screen_passes.h) see that
+// nothing else drew into the frame since the last pass, so that a still pass
+// redraws only a part of its frame. The frame check below proves, in the
+// tests, that such partial redraws give every frame byte for byte as a full
+// one would.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "gfx/draw.h"
 
@@ -35,9 +34,9 @@ uint32_t frame_drawings();
 
 // The frame check, for tests. While it is on, present_frame compares all of
 // video memory with the frame after copying only the rows noted, and every
-// screen that redraws only a part of its frame composes it in full beside
-// and compares. Each comparison is counted; each mismatch is counted and
-// told to `report`, with its place.
+// pass that redraws only a part of its frame (gfx/screen_passes.h) composes
+// it in full beside and compares. Each comparison is counted; each mismatch
+// is counted and told to `report`, with its place.
 struct FrameCheck {
     bool on = false;
     long comparisons = 0;
@@ -50,16 +49,6 @@ extern FrameCheck frame_check;
 void check_frame(const uint8_t* partial, const uint8_t* full, size_t size, const char* where);
 // A whole screen to compose the full frame in beside the real one.
 uint8_t* frame_check_scratch();
-// While the check is on: composes the frame in full over a copy of the
-// partly redrawn `frame` (compose(image) draws into the copy) and compares.
-template <typename Compose>
-void check_full_redraw(const uint8_t* frame, Compose compose, const char* where) {
-    if (!frame_check.on) return;
-    uint8_t* full = frame_check_scratch();
-    std::memcpy(full, frame, SCREEN_SIZE);
-    compose(full);
-    check_frame(frame, full, SCREEN_SIZE, where);
-}
 
 // --- for present_frame and init_svga ---
 

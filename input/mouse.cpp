@@ -5,6 +5,7 @@
 
 #include "gfx/draw.h"
 #include "gfx/frame_changes.h"
+#include "gfx/screen_passes.h"
 #include "platform/devices/devices.h"
 #include "state/interface_colours.h"
 
@@ -20,14 +21,7 @@ using platform::MOUSE_UNITS_PER_PIXEL;
 
 uint8_t* cursor_store;
 
-// What the last cursor drawn covered: where, in which buffer, and the pixels
-// beneath it as they were.
-struct UnderCursor {
-    const uint8_t* buffer = nullptr;
-    int x = 0, y = 0, width = 0, height = 0;
-    uint8_t pixels[CURSOR_SIZE * CURSOR_SIZE];
-};
-UnderCursor under;
+static_assert(CURSOR_SIZE <= gfx::OVERLAY_SIDE);
 
 constexpr uint8_t T = CURSOR_TRANSPARENT, O = state::CURSOR_OUTLINE, X = state::BACKGROUND;
 
@@ -128,14 +122,10 @@ void mouse_set_ratio(uint16_t horizontal, uint16_t vertical) {
 void draw_mouse_cursor(uint8_t* buffer) {
     mouse_poll();
     const int x = mouse_state.x, y = mouse_state.y;
-    under.buffer = buffer;
-    under.x = x;
-    under.y = y;
-    under.width = std::clamp(SCREEN_WIDTH - x, 0, CURSOR_SIZE);
-    under.height = std::clamp(SCREEN_HEIGHT - y, 0, CURSOR_SIZE);
-    for (int j = 0; j < under.height; ++j)
-        std::memcpy(under.pixels + j * CURSOR_SIZE, buffer + (y + j) * SCREEN_WIDTH + x,
-                    static_cast<size_t>(under.width));
+    const int width = std::clamp(SCREEN_WIDTH - x, 0, CURSOR_SIZE);
+    const int height = std::clamp(SCREEN_HEIGHT - y, 0, CURSOR_SIZE);
+    // What lies beneath, for a still pass to put back (gfx/screen_passes.h).
+    gfx::save_under_overlay(buffer, x, y, width, height);
     for (int i = 0; i < CURSOR_SIZE; ++i) {
         for (int j = 0; j < CURSOR_SIZE; ++j) {
             const int sx = mouse_state.x + i;
@@ -146,30 +136,7 @@ void draw_mouse_cursor(uint8_t* buffer) {
             buffer[sy * SCREEN_WIDTH + sx] = v;
         }
     }
-    gfx::note_rows_drawn(buffer, y, y + under.height - 1);
-}
-
-bool take_mouse_cursor_off(uint8_t* buffer, int x1, int y1, int x2, int y2) {
-    if (buffer != under.buffer) return false;
-    if (under.width == 0 || under.height == 0) return true;
-    if (under.x < x1 || under.y < y1 || under.x + under.width - 1 > x2 ||
-        under.y + under.height - 1 > y2)
-        return false;
-    for (int j = 0; j < under.height; ++j)
-        std::memcpy(buffer + (under.y + j) * SCREEN_WIDTH + under.x, under.pixels + j * CURSOR_SIZE,
-                    static_cast<size_t>(under.width));
-    gfx::note_rows_drawn(buffer, under.y, under.y + under.height - 1);
-    return true;
-}
-
-bool StillFrame::take_cursor_off(uint8_t* frame, int x1, int y1, int x2, int y2) {
-    return drawn && gfx::frame_drawings() == drawings &&
-           take_mouse_cursor_off(frame, x1, y1, x2, y2);
-}
-
-void StillFrame::pass_drawn() {
-    drawn = true;
-    drawings = gfx::frame_drawings();
+    gfx::note_rows_drawn(buffer, y, y + height - 1);
 }
 
 void wait_button_release(uint8_t mask) {

@@ -14,8 +14,6 @@ uint8_t running = 1;
 Tile ClipboardTile;
 uint8_t* FrameBuffer;
 uint8_t* BackdropBuffer;
-Rgb import_rgb[TILE_SIZE];
-uint8_t colour_free[TILE_COLOUR_COUNT];
 
 void reset_state() {
     work = Work{};
@@ -25,8 +23,6 @@ void reset_state() {
     draw_mode = Point;
     running = 1;
     std::memset(ClipboardTile, 0, sizeof ClipboardTile);
-    std::memset(import_rgb, 0, sizeof import_rgb);
-    std::memset(colour_free, 0, sizeof colour_free);
     clear_history();
     set_work_file("");
 }

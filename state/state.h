@@ -24,8 +24,6 @@
 //   FrameBuffer,    allocated and freed by the lifecycle only; every screen
 //   BackdropBuffer  draws into FrameBuffer, the browser and picture import
 //                   into BackdropBuffer
-//   import_rgb      picture import fills it, colour allocation reads it
-//   colour_free     colour allocation
 #pragma once
 
 #include <cstdint>
@@ -111,11 +109,6 @@ extern Tile ClipboardTile;
 // The two 640 x 480 images, allocated at start-up and freed at shut-down.
 extern uint8_t* FrameBuffer;
 extern uint8_t* BackdropBuffer;
-
-// Work areas of the picture import: the piece's true colours in tile order,
-// and one free flag per tile colour.
-extern Rgb import_rgb[TILE_SIZE];
-extern uint8_t colour_free[TILE_COLOUR_COUNT];
 
 // Puts every value back to its start value: a fresh Work without a file
 // (state/work_file.h) and the start values of the EditorState, with an empty

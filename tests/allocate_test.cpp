@@ -76,8 +76,9 @@ TEST_P(AllocateTest, PieceBecomesTheCurrentTile) {
     state::current_tile = static_cast<uint16_t>(c.current_tile);
     for (size_t i = 0; i < c.reserved.size(); ++i)
         state::TileBank[c.holder_tile][i] = static_cast<uint8_t>(c.reserved[i]);
+    Rgb piece[state::TILE_SIZE];
     for (int i = 0; i < state::TILE_SIZE; ++i)
-        state::import_rgb[i] = c.piece[std::min<size_t>(i, c.piece.size() - 1)];
+        piece[i] = c.piece[std::min<size_t>(i, c.piece.size() - 1)];
     Rgb expected_palette[256];
     std::memcpy(expected_palette, Palette, sizeof expected_palette);
     for (const Entry& e : c.palette_after) expected_palette[e.index] = e.colour;
@@ -85,7 +86,7 @@ TEST_P(AllocateTest, PieceBecomesTheCurrentTile) {
     std::memcpy(other_tiles, state::TileBank, sizeof other_tiles);
     io.dac_writes.clear();
 
-    colour::import_piece_to_tile(state::work, state::current_tile, state::import_rgb, state::colour_free);
+    colour::import_piece_to_tile(state::work, state::current_tile, piece);
 
     for (int i = 0; i < state::TILE_SIZE; ++i)
         ASSERT_EQ(state::TileBank[c.current_tile][i], c.expected[std::min<size_t>(i, c.expected.size() - 1)])
@@ -117,10 +118,10 @@ TEST(MarkUsedColours, OnlyTileColoursOfTilesBelowTheCountAreMarked) {
     state::TileBank[0][2] = 255;
     std::memset(state::TileBank[1], 7, state::TILE_SIZE);
     std::memset(state::TileBank[2], 9, state::TILE_SIZE);
-    std::memset(state::colour_free, 0, sizeof state::colour_free);
-    colour::mark_used_colours(state::work, state::colour_free);
+    uint8_t colour_free[state::TILE_COLOUR_COUNT] = {};
+    colour::mark_used_colours(state::work, colour_free);
     for (int k = 0; k < state::TILE_COLOUR_COUNT; ++k)
-        EXPECT_EQ(state::colour_free[k], (k == 7 || k == 131) ? 0 : 1) << k;
+        EXPECT_EQ(colour_free[k], (k == 7 || k == 131) ? 0 : 1) << k;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/frame_changes.h"
+#include "gfx/screen_passes.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
 #include "state/state.h"
@@ -215,6 +216,88 @@ TEST(FrameCheck, FindsChangesMadeBehindTheNotes) {
     EXPECT_EQ(reported, found);
     EXPECT_GE(unnamed, 1);
     EXPECT_GE(io.frames_with_rows_unnamed, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A loop written with gfx::ScreenPasses alone, as a new screen (a preview)
+// would be: each line of the table is one pass, after what happened before
+// it, with whether the pass composed its picture into the frame and the rows
+// its present named. A still pass that differs from a full composition (its
+// touch-up drawing one wrong pixel) is reported by the frame check.
+TEST(ScreenPasses, ANewScreenGetsTheFloorByUsingThem) {
+    Scripted io;
+    int16_t px = 300, py = 200;
+    io.generator = [&px, &py](platform::scripted::Step& s) {
+        s.x = px;
+        s.y = py;
+        s.buttons = 0;
+        return true;
+    };
+    harness::start_without_running(io);
+    io.place(px, py);
+
+    uint8_t colour = 40;
+    bool touch_up_wrong = false;
+    int composed = 0;  // into the frame; the frame check composes beside it
+    auto compose = [&](uint8_t* f) {
+        composed += f == state::FrameBuffer;
+        gfx::fill_box(100, 100, 400, 300, colour, f);
+    };
+    auto touch_up = [&](uint8_t* f) {
+        if (touch_up_wrong) gfx::put_pixel(101, 101, static_cast<uint8_t>(colour + 1), f);
+    };
+    static int reported = 0;
+    const auto keep_report = gfx::frame_check.report;
+    gfx::frame_check.report = [](const char*) { ++reported; };
+    reported = 0;
+
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        gfx::PassPicture picture;
+        bool composes;
+        Runs named;
+        int reports;
+    };
+    const Case cases[] = {
+        {"the first pass", [] {}, gfx::NOTHING_NEW, true, {{100, 201}}, 0},
+        // Presenting an image new to video memory starts the notes afresh.
+        {"the second pass", [] {}, gfx::NOTHING_NEW, true, {}, 0},
+        {"a still pass", [] {}, gfx::NOTHING_NEW, false, {}, 0},
+        {"another still pass", [] {}, gfx::NOTHING_NEW, false, {}, 0},
+        {"a new colour, said", [&] { colour = 41; }, gfx::COMPOSED_ANEW, true, {{100, 201}}, 0},
+        {"something else drew", [] { gfx::fill_box(0, 0, 9, 9, 7, state::FrameBuffer); },
+         gfx::NOTHING_NEW, true, {{0, 10}}, 0},
+        // The arrow's ink covers 13 rows.
+        {"the pointer moved inside the box", [&] { io.place(px = 320, py = 220); }, gfx::NOTHING_NEW,
+         false, {{200, 13}, {220, 13}}, 0},
+        {"the pointer left the box", [&] { io.place(px = 500, py = 400); }, gfx::NOTHING_NEW, false,
+         {{220, 13}, {400, 13}}, 0},
+        // Only the box is composed: the cursor outside it stays, as a trail.
+        {"back inside from outside", [&] { io.place(px = 300, py = 200); }, gfx::NOTHING_NEW, true,
+         {{200, 13}}, 0},
+        {"a touch-up that differs", [&] { touch_up_wrong = true; }, gfx::NOTHING_NEW, false,
+         {{101, 1}}, 1},
+    };
+    gfx::ScreenPasses passes;
+    for (const Case& c : cases) {
+        c.before();
+        const int composed_before = composed, reported_before = reported;
+        const long comparisons = gfx::frame_check.comparisons;
+        passes.draw(state::FrameBuffer, 100, 100, 400, 300, c.picture, compose, touch_up, "a new screen");
+        input::draw_mouse_cursor(state::FrameBuffer);
+        passes.present(state::FrameBuffer);
+        EXPECT_EQ(composed - composed_before, c.composes ? 1 : 0) << c.what;
+        EXPECT_EQ(io.rows_shown, c.named) << c.what;
+        EXPECT_EQ(reported - reported_before, c.reports) << c.what;
+        // Every pass that did not compose was compared with a full composition.
+        EXPECT_EQ(gfx::frame_check.comparisons - comparisons, c.composes ? 5 : 6) << c.what;
+    }
+    gfx::frame_check.report = keep_report;
+    gfx::frame_check.mismatches -= 1;
 }
 
 }  // namespace

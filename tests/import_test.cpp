@@ -2,11 +2,13 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gfx/draw.h"
 #include "app/import.h"
+#include "colour/allocate.h"
 #include "colour/palette.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"
@@ -87,13 +89,21 @@ struct ImportTest : ::testing::Test {
             ASSERT_EQ(frame[(100 + k / 16) * W + 200 + k % 16], want == 255 ? 77 : want) << k;
         }
     }
-    // The piece as handed to colour allocation came from (x, y) of the picture.
-    void expect_piece_from(int x, int y, uint8_t (*index_at)(int, int)) const {
+    // The work as the import left it is `before` with the piece at (x, y)
+    // of the picture, in its 8-bit colours and in tile order, given to colour
+    // allocation: a piece from anywhere else, or in the colours the DAC
+    // showed, would settle into other indices and other palette entries.
+    static void expect_piece_from(int x, int y, uint8_t (*index_at)(int, int), const state::Work& before) {
+        Rgb piece[256];
         for (int i = 0; i < 16; ++i)
-            for (int j = 0; j < 16; ++j)
-                ASSERT_TRUE(same(state::import_rgb[j * 16 + i], picture_colour(index_at(x + j, y + i))))
-                    << "piece pixel " << j << "," << i;
+            for (int j = 0; j < 16; ++j) piece[j * 16 + i] = picture_colour(index_at(x + j, y + i));
+        auto expected = std::make_unique<state::Work>(before);
+        colour::import_piece_to_tile(*expected, state::current_tile, piece);
+        EXPECT_EQ(std::memcmp(state::TileBank[state::current_tile], expected->tiles[state::current_tile], 256), 0)
+            << "piece from " << x << "," << y;
+        EXPECT_TRUE(state::work == *expected) << "piece from " << x << "," << y;
     }
+    static std::unique_ptr<state::Work> work_now() { return std::make_unique<state::Work>(state::work); }
 };
 
 TEST_F(ImportTest, LeftClickAtTheTopLeftTakesTheTopLeftPiece) {
@@ -110,6 +120,7 @@ TEST_F(ImportTest, LeftClickAtTheTopLeftTakesTheTopLeftPiece) {
         shown = d.shown_frame;
         std::memcpy(dac_shown, d.dac_table, sizeof dac_shown);
     };
+    const auto before = work_now();
     app::import_bmp();
 
     // The picture was shown full screen in its own colours under the square.
@@ -121,9 +132,9 @@ TEST_F(ImportTest, LeftClickAtTheTopLeftTakesTheTopLeftPiece) {
     EXPECT_EQ(dac_shown[9][0], picture_colour(9).red >> 2);
     EXPECT_EQ(state::BackdropBuffer[300 * W + 300], picture_index(300, 300));
 
-    // The 8-bit picture colours, in tile order, went to colour allocation.
-    expect_piece_from(0, 0, picture_index);
-    EXPECT_EQ(state::import_rgb[1].red & 3, 3);  // bits the DAC never showed
+    // The 8-bit picture colours (with the bits the DAC never showed), in tile
+    // order, went to colour allocation.
+    expect_piece_from(0, 0, picture_index, *before);
     expect_palette_shown();
     expect_arrow_cursor();
 }
@@ -171,14 +182,14 @@ TEST_F(ImportTest, PieceIsTakenWhereTheSquareStoodWhenThePressWasSeen) {
     };
     harness::write_file("PIC.BMP", bmp_picture());
     for (const Case& c : cases) {
-        std::memset(state::import_rgb, 0, sizeof state::import_rgb);
+        const auto before = work_now();
         io.keys("PIC.BMP\r");
         io.step(c.press_x, c.press_y);
         io.step(c.press_x, c.press_y, c.buttons);
         io.step(300, 200, c.buttons, 3);  // moved while held
         io.step(300, 200);
         app::import_bmp();
-        expect_piece_from(c.x, c.y, picture_index);
+        expect_piece_from(c.x, c.y, picture_index, *before);
         expect_palette_shown();
     }
 }
@@ -191,8 +202,9 @@ TEST_F(ImportTest, OutsideASmallPictureThePieceShowsTheOldBackdropInTheNewColour
     io.step(400, 300);
     io.step(400, 300, LEFT_BUTTON);
     io.step(400, 300);
+    const auto before = work_now();
     app::import_pcx();
-    expect_piece_from(400, 300, picture_index);
+    expect_piece_from(400, 300, picture_index, *before);
     EXPECT_EQ(state::BackdropBuffer[199 * W + 319], 1);
 }
 
@@ -238,7 +250,6 @@ TEST_F(ImportTest, RightClickCancelsAndShowsThePaletteAgain) {
         ASSERT_EQ(io.dac_writes.size() - start, 2048u);
         EXPECT_TRUE(std::equal(shows_picture.begin(), shows_picture.end(), io.dac_writes.begin() + start));
         EXPECT_TRUE(std::equal(shows_palette.begin(), shows_palette.end(), io.dac_writes.begin() + start + 1024));
-        for (const Rgb& c : state::import_rgb) EXPECT_TRUE(same(c, {0, 0, 0}));
         expect_arrow_cursor();
     }
 }

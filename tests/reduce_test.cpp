@@ -143,9 +143,10 @@ TEST_F(ReduceTest, MergedEntriesBecomeFreeForTheNextImport) {
     std::memset(state::TileBank[0], 40, state::TILE_SIZE);
     std::memset(state::TileBank[1], 0, state::TILE_SIZE);
     colour::remap_bank_colours(state::work, 0);
-    colour::mark_used_colours(state::work, state::colour_free);
-    EXPECT_EQ(state::colour_free[40], 1);
-    EXPECT_EQ(state::colour_free[7], 0);
+    uint8_t colour_free[state::TILE_COLOUR_COUNT];
+    colour::mark_used_colours(state::work, colour_free);
+    EXPECT_EQ(colour_free[40], 1);
+    EXPECT_EQ(colour_free[7], 0);
 }
 
 struct ShadowCase {

@@ -32,8 +32,6 @@ TEST(State, ResetGivesAFreshWorkAndTheStartValues) {
     state::draw_mode = state::ColourPick;
     state::running = 0;
     std::memset(state::ClipboardTile, 4, sizeof state::ClipboardTile);
-    state::import_rgb[255] = {4, 5, 6};
-    state::colour_free[131] = 1;
 
     state::reset_state();
     EXPECT_TRUE(state::work == state::Work{});
@@ -44,8 +42,6 @@ TEST(State, ResetGivesAFreshWorkAndTheStartValues) {
     EXPECT_EQ(state::draw_mode, state::Point);
     EXPECT_EQ(state::running, 1);
     EXPECT_EQ(state::ClipboardTile[255], 0);
-    EXPECT_TRUE(state::import_rgb[255] == (state::Rgb{0, 0, 0}));
-    EXPECT_EQ(state::colour_free[131], 0);
 }
 
 }  // namespace

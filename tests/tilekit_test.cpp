@@ -239,8 +239,7 @@ Allocation allocate_directly(const std::vector<std::vector<state::Rgb>>& pieces,
     for (size_t t = 0; t < pieces.size(); ++t) {
         state::tile_count = uint16_t(t + 1);
         state::current_tile = uint16_t(t);
-        std::memcpy(state::import_rgb, pieces[t].data(), sizeof state::import_rgb);
-        colour::import_piece_to_tile(state::work, state::current_tile, state::import_rgb, state::colour_free);
+        colour::import_piece_to_tile(state::work, state::current_tile, pieces[t].data());
     }
     Allocation a;
     for (size_t t = 0; t < pieces.size(); ++t) a.tiles.emplace_back(state::TileBank[t], state::TileBank[t] + 256);

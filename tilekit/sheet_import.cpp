@@ -26,7 +26,6 @@ state::Rgb rgb_at(const Sheet& sheet, uint32_t x, uint32_t y) {
 // Returns how many opaque pixels did not get their own colour.
 long take_piece(state::Work& w, const Sheet& sheet, uint32_t x0, uint32_t y0, int tile) {
     state::Rgb piece[state::TILE_SIZE];
-    uint8_t colour_free[state::TILE_COLOUR_COUNT];
     bool clear[state::TILE_SIZE];
     int first_opaque = -1;
     for (int x = 0; x < CELL; ++x)
@@ -42,7 +41,7 @@ long take_piece(state::Work& w, const Sheet& sheet, uint32_t x0, uint32_t y0, in
     // settles where that one does and claims no entry of its own.
     for (int at = 0; at < state::TILE_SIZE; ++at)
         if (clear[at]) piece[at] = piece[first_opaque];
-    colour::import_piece_to_tile(w, tile, piece, colour_free);
+    colour::import_piece_to_tile(w, tile, piece);
     long approximated = 0;
     for (int at = 0; at < state::TILE_SIZE; ++at) {
         if (clear[at]) w.tiles[tile][at] = 0;
