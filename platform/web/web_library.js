@@ -94,9 +94,18 @@ var TilesmithWebLibrary = {
             return;
           }
           T.watchWrites(db);
-          T.sync(true, function(error) {
+          var populated = function(error) {
             if (error) T.storageLost('unavailable');
             ready();
+          };
+          var entries = IDBFS.dbs[T.FOLDER] === db && early ? tilesmithEarly.entries : null;
+          if (!entries) {
+            T.sync(true, populated);
+            return;
+          }
+          entries.then(function(read) {
+            if (read) T.populate(read.keys, read.values, populated);
+            else T.sync(true, populated);
           });
         });
       };
@@ -116,6 +125,18 @@ var TilesmithWebLibrary = {
         }
         open();
       });
+    },
+
+    // The folder made from the entries the page read from its database as
+    // it started (web/index.html), parents before their files, as IDBFS's
+    // own sync stores them.
+    populate: function(keys, values, callback) {
+      for (var i = 0; i < keys.length; ++i) {
+        var failed = null;
+        IDBFS.storeLocalEntry(keys[i], values[i], function(err) { failed = err; });
+        if (failed) return callback(failed);
+      }
+      callback(null);
     },
 
     folderReady: function() {
