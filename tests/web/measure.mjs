@@ -6,7 +6,9 @@
 // between the two pages, each in a fresh browser context (nothing cached),
 // in one run; the medians and their ratio are printed, and for the editor
 // the median moments at which its files had arrived.
-//   node measure.mjs [LOADS]     (default 11 of each page)
+//   node measure.mjs [LOADS] [SITE...]   (default 11 loads of each page)
+// Other builds of the site (folders named after LOADS, an earlier version
+// say) are loaded in the same rounds, for a comparison in one run.
 import fs from 'node:fs';
 import path from 'node:path';
 import { ROOT, SITE, launchBrowser, serveSite } from './lib.mjs';
@@ -24,7 +26,9 @@ const median = values => [...values].sort((a, b) => a - b)[values.length >> 1];
 const site = await serveSite();
 const bare = await serveSite(path.join(ROOT, 'tests/web/bare'));
 const browser = await launchBrowser();
+const others = await Promise.all(process.argv.slice(3).map(async dir => ({ dir, site: await serveSite(path.resolve(dir)) })));
 const times = { editor: [], bare: [] };
+for (const o of others) times[o.dir] = [];
 const arrivals = {};
 async function load(url) {
   const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
@@ -47,15 +51,18 @@ try {
     const editor = await load(site.url);
     times.editor.push(editor.ms);
     for (const [name, end] of editor.resources) (arrivals[name] ||= []).push(end);
+    for (const o of others) times[o.dir].push((await load(o.site.url)).ms);
   }
 } finally {
   await browser.close();
   site.close();
   bare.close();
+  for (const o of others) o.site.close();
 }
 for (const [name, list] of Object.entries(times))
-  console.log(`${name.padEnd(6)} load to first frame: ${list.map(t => t.toFixed(0)).join(', ')} ms; ` +
+  console.log(`${name} load to first frame: ${list.map(t => t.toFixed(0)).join(', ')} ms; ` +
               `median ${median(list).toFixed(0)} ms`);
 for (const [name, list] of Object.entries(arrivals))
   console.log(`  ${name} arrived by ${median(list).toFixed(0)} ms (median)`);
-console.log(`ratio of the medians, editor / bare page: ${(median(times.editor) / median(times.bare)).toFixed(2)}`);
+for (const name of ['editor', ...others.map(o => o.dir)])
+  console.log(`ratio of the medians, ${name} / bare page: ${(median(times[name]) / median(times.bare)).toFixed(2)}`);
