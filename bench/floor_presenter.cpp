@@ -21,9 +21,12 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/devices/devices.h"  // the screen's size, and nothing else
+
 namespace {
 
-constexpr int SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480;
+using platform::SCREEN_HEIGHT;
+using platform::SCREEN_WIDTH;
 constexpr int64_t PERIOD_NS = 1'000'000'000 / 60;
 
 int64_t now_ns() {

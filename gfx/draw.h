@@ -4,10 +4,13 @@
 
 #include <cstdint>
 
+#include "platform/devices/devices.h"
+
 namespace gfx {
 
-inline constexpr int SCREEN_WIDTH = 640;
-inline constexpr int SCREEN_HEIGHT = 480;
+// The screen of the one video mode (platform/devices/devices.h).
+using platform::SCREEN_HEIGHT;
+using platform::SCREEN_WIDTH;
 inline constexpr int SCREEN_SIZE = SCREEN_WIDTH * SCREEN_HEIGHT;
 
 void clear_frame(uint8_t colour, uint8_t* buffer);

@@ -40,9 +40,10 @@
     const lineHeight = parseFloat(getComputedStyle(under).lineHeight) || 20;
     const width = window.innerWidth - 2 * PAGE_PADDING - GAP - side.offsetWidth;
     const height = window.innerHeight - 2 * PAGE_PADDING - 8 - UNDER_LINES * lineHeight;
-    const scale = Math.max(1, Math.floor(Math.min(width * ratio / 640, height * ratio / 480)));
-    canvas.style.width = (640 * scale / ratio) + 'px';
-    canvas.style.height = (480 * scale / ratio) + 'px';
+    // The canvas holds the screen at its own size (index.html).
+    const scale = Math.max(1, Math.floor(Math.min(width * ratio / canvas.width, height * ratio / canvas.height)));
+    canvas.style.width = (canvas.width * scale / ratio) + 'px';
+    canvas.style.height = (canvas.height * scale / ratio) + 'px';
     under.style.maxWidth = canvas.style.width;
   }
   window.addEventListener('resize', layout);

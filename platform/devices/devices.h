@@ -1,10 +1,17 @@
-// The devices the editor talks to. This is the only seam between the system's
-// own logic and the machine: the SDL2 binding shows it in a window, the
-// scripted binding replays input and records output for tests.
+// The devices the editor talks to: the seam between the system's own logic
+// and the machine. A binding implements every device: the SDL2 window
+// (platform/sdl), the web page (platform/web), and the scripted binding of
+// the tests (platform/scripted), which replays input and records output.
 //
 // Each device is modelled on the hardware the editor was written for, so that
 // the bank arithmetic, the DAC protocol, the driver's 8-times-finer mouse
 // coordinates and the key loop of the entry fields stay in the system's code.
+//
+// Besides the calls, the seam has rules that every binding keeps, written
+// where they apply: the mouse's wait loops (MouseDevice), and the system's
+// last step, run by every end_program (set_last_step). The one other seam
+// between the system and a binding is the hook told of every file written
+// (platform/files/storage.h), chosen when the program is linked.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +19,19 @@
 namespace platform {
 
 // The protocol both sides of the seam speak. The system's code and every
-// binding use these names; none of the values is typed anywhere else.
+// binding use these names; none of the values is typed anywhere else in
+// C++ (the web binding's JavaScript half, web_canvas.js, writes the key
+// codes it sends in tables of its own).
 
 // VBE: the one mode the editor uses (640 x 480, 256 colours), and the status
 // word in AX after a call: 004Fh success, AH = 01h failure.
 inline constexpr uint16_t VBE_MODE_640x480x256 = 0x0101;
 inline constexpr uint16_t VBE_STATUS_OK = 0x004F;
 inline constexpr uint16_t VBE_STATUS_FAILED = 0x014F;
+// The screen of that mode: a byte per pixel, row r at r * SCREEN_WIDTH in
+// video memory. The system's images and every binding use these two.
+inline constexpr int SCREEN_WIDTH = 640;
+inline constexpr int SCREEN_HEIGHT = 480;
 
 // Mouse driver: positions in units 8 times finer than a screen pixel, and the
 // AX of a reset when a driver answers.
@@ -91,10 +104,38 @@ struct InputStatusDevice {
 };
 
 // Mouse driver on interrupt 33h. All positions are driver units, 8 per pixel.
+//
+// A run of queries with no frame shown between them is a wait loop: the
+// system waits for a button and shows nothing. So every binding lets time
+// pass before it answers a query that follows MOUSE_WAIT_LOOP_QUERIES in a
+// row, and starts counting again after it (WaitLoop below keeps the count):
+// the window sleeps until an event comes or the next frame time, the page
+// yields to its next animation frame, the scripted binding moves on to its
+// next step. A wait loop then costs no core, and a test's steps move on
+// through it. The system's loops that show a frame per turn query the mouse
+// at most MOUSE_WAIT_LOOP_QUERIES times per frame, so they never wait in a
+// query.
+inline constexpr int MOUSE_WAIT_LOOP_QUERIES = 8;
+
+// A binding's count of the queries of the current run.
+struct WaitLoop {
+    int queries = 0;  // since the run began
+    // A frame shown ends the run (and so may a wait of the binding's own).
+    void end_run() { queries = 0; }
+    // Counts a query: true when it follows MOUSE_WAIT_LOOP_QUERIES in a row
+    // and must wait first; the next run then begins after it.
+    bool query_waits() {
+        if (++queries <= MOUSE_WAIT_LOOP_QUERIES) return false;
+        queries = 0;
+        return true;
+    }
+};
+
 struct MouseDevice {
     virtual ~MouseDevice() = default;
     virtual uint16_t reset() = 0;  // function 0: AX, 0xFFFF when present
-    // Function 3: BX buttons, CX horizontal, DX vertical position.
+    // Function 3: BX buttons, CX horizontal, DX vertical position. May wait
+    // first, in a wait loop (above).
     virtual void query(uint16_t& buttons, uint16_t& cx, uint16_t& dx) = 0;
     virtual void set_position(uint16_t cx, uint16_t dx) = 0;               // 4
     virtual void set_horizontal_range(uint16_t min, uint16_t max) = 0;     // 7
@@ -144,11 +185,15 @@ struct SystemDevice {
     virtual void set_title(const char* title) = 0;
 };
 
-// What the system must still do when the program is ended from outside the
-// main loop: the window closed from a nested screen, a signal. The system
-// sets it once the work exists; every binding's end_program calls
-// run_last_step on the main thread before it ends the program. It runs at
-// most once: run_last_step clears it first. nullptr: nothing to do.
+// The last step: what the system must still do when the program is ended
+// from outside the main loop (the window closed from a nested screen, a
+// signal), such as keeping a copy of unsaved work. The system sets it once
+// the work exists (app/lifecycle.cpp); every binding's end_program calls
+// run_last_step on the main thread, before anything of the program is torn
+// down, so the system's code under it still runs on the binding's devices.
+// It runs at most once: run_last_step clears it first. nullptr: nothing to
+// do. A binding never calls into app/ otherwise: this pointer is the way
+// back up.
 void set_last_step(void (*step)());
 void run_last_step();
 

@@ -1,5 +1,5 @@
-// What the bindings that show frames (the SDL window and the web page)
-// share, with no library of their own: the screen's size, the DAC's 6-bit
+// How the bindings that show frames (the SDL window and the web page)
+// present them, alike and with no library of their own: the DAC's 6-bit
 // values as 8-bit ones, which parts of a frame to show anew, and the
 // retrace bit as the main loop's wait reads it. Header-only, so that the
 // unit tests use it without linking a binding.
@@ -9,10 +9,9 @@
 #include <cstdint>
 #include <cstring>
 
-namespace platform {
+#include "platform/devices/devices.h"
 
-inline constexpr int SCREEN_WIDTH = 640;
-inline constexpr int SCREEN_HEIGHT = 480;
+namespace platform {
 
 // The VGA DAC holds 6 bits per component; the window shows 8.
 inline uint8_t expand_dac(uint8_t value) {

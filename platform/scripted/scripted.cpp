@@ -6,7 +6,7 @@
 
 namespace platform::scripted {
 
-Scripted::Scripted() : video_memory(VIDEO_MEMORY_SIZE, 0), shown_frame(640 * 480, 0) {
+Scripted::Scripted() : video_memory(VIDEO_MEMORY_SIZE, 0), shown_frame(SCREEN_WIDTH * SCREEN_HEIGHT, 0) {
     std::memcpy(controller, "VESA", 4);
     set_window_attributes(0x07, 0x00);
     set_granularity_kb(64);
@@ -49,10 +49,6 @@ void Scripted::keys(const std::string& typed) {
 
 void Scripted::key(int code) { keys_.push_back(code); }
 
-void Scripted::at_frame(int frame, std::function<void()> action) {
-    frame_actions_.emplace_back(frame, std::move(action));
-}
-
 void Scripted::type_now(const std::string& typed) {
     for (unsigned char c : typed)
         if (typed_.size() < KEY_BUFFER_SIZE) typed_.push_back(c);
@@ -64,7 +60,7 @@ void Scripted::shortcut_now(int code) {
 
 void Scripted::place(int16_t x, int16_t y) {
     tick_due_ = false;
-    queries_since_tick_ = 0;
+    wait_loop_.end_run();
     driver_x = static_cast<uint16_t>(std::max(0, x * MOUSE_UNITS_PER_PIXEL));
     driver_y = static_cast<uint16_t>(std::max(0, y * MOUSE_UNITS_PER_PIXEL));
     clamp_pointer();
@@ -83,7 +79,6 @@ void Scripted::set_window_attributes(uint8_t a, uint8_t b) {
 // The pointer moves to the position of each new step, pushed against the
 // edges of the range as a real mouse would be.
 void Scripted::tick() {
-    queries_since_tick_ = 0;
     tick_due_ = false;
     Step s;
     if (!steps_.empty()) {
@@ -148,7 +143,7 @@ void Scripted::rows_written(uint16_t first_row, uint16_t row_count) {
 
 void Scripted::frame_complete() {
     ++frames_shown;
-    constexpr size_t ROW = 640;
+    constexpr size_t ROW = SCREEN_WIDTH;
     const size_t rows = shown_frame.size() / ROW;
     for (auto [first, count] : rows_named_) {
         const size_t end = std::min<size_t>(rows, size_t{first} + count);
@@ -163,16 +158,8 @@ void Scripted::frame_complete() {
         ++frames_with_rows_unnamed;
         if (report_rows_unnamed) report_rows_unnamed(frames_shown);
     }
-    for (size_t i = 0; i < frame_actions_.size();) {
-        if (frame_actions_[i].first == frames_shown) {
-            auto action = std::move(frame_actions_[i].second);
-            frame_actions_.erase(frame_actions_.begin() + static_cast<std::ptrdiff_t>(i));
-            action();
-        } else {
-            ++i;
-        }
-    }
     if (on_frame) on_frame(*this);
+    wait_loop_.end_run();
     tick_due_ = true;
     turn_end_due_ = true;
 }
@@ -212,7 +199,8 @@ uint16_t Scripted::reset() {
 }
 
 void Scripted::query(uint16_t& buttons, uint16_t& cx, uint16_t& dx) {
-    if (tick_due_ || ++queries_since_tick_ > WAIT_QUERIES) tick();
+    const bool waits = wait_loop_.query_waits();
+    if (tick_due_ || waits) tick();
     buttons = buttons_held;
     cx = driver_x;
     dx = driver_y;

@@ -21,8 +21,9 @@ struct ProgramEnded {
 };
 
 // The pointer in screen pixels and the buttons held, for one tick. The first
-// mouse query after a frame is shown starts a new tick, and so does every
-// WAIT_QUERIES-th query of a wait loop (queries without a frame shown). So
+// mouse query after a frame is shown starts a new tick, and so does the
+// query after every MOUSE_WAIT_LOOP_QUERIES of a wait loop (queries without
+// a frame shown: devices.h), where the other bindings wait. So
 // step k holds during the k-th turn of a loop that shows a frame per turn.
 // When the script runs out at the start of a tick the program is ended as if
 // the window had been closed.
@@ -40,7 +41,6 @@ class Scripted final : public VideoDevice,
                        public ClockDevice,
                        public SystemDevice {
 public:
-    static constexpr int WAIT_QUERIES = 16;
     static constexpr uint32_t REFRESH_US = 16667;
     static constexpr uint32_t RETRACE_US = 1000;
     static constexpr int VIDEO_MEMORY_SIZE = 1 << 20;
@@ -52,8 +52,6 @@ public:
     // --- script ---
     void step(int16_t x, int16_t y, uint8_t buttons = 0, int ticks = 1);
     void then(std::function<void()> action);  // runs at the start of the next step queued
-    // Runs when the frame with this number (from 1) has been shown.
-    void at_frame(int frame, std::function<void()> action);
     // Keys typed when a field asks for them, whenever that is: each byte one
     // key code. A flush does not drop them.
     void keys(const std::string& typed);
@@ -113,8 +111,8 @@ public:
     std::vector<std::string> titles;  // every title set, in order
     // The pointer as the driver holds it (driver units) and the ranges.
     uint16_t driver_x = 0, driver_y = 0;
-    uint16_t range_x_min = 0, range_x_max = 640 * MOUSE_UNITS_PER_PIXEL;
-    uint16_t range_y_min = 0, range_y_max = 480 * MOUSE_UNITS_PER_PIXEL;
+    uint16_t range_x_min = 0, range_x_max = SCREEN_WIDTH * MOUSE_UNITS_PER_PIXEL;
+    uint16_t range_y_min = 0, range_y_max = SCREEN_HEIGHT * MOUSE_UNITS_PER_PIXEL;
     uint8_t buttons_held = 0;
     int mickey_h = 0, mickey_v = 0;
     uint32_t seed = 12345;
@@ -155,11 +153,10 @@ private:
     std::deque<int> keys_;
     std::deque<int> typed_;
     std::deque<int> shortcuts_;
-    std::vector<std::pair<int, std::function<void()>>> frame_actions_;
     std::vector<std::function<void()>> pending_;
     uint32_t window_position_[2] = {0, 0};
     uint32_t granularity_bytes_ = 65536;
-    int queries_since_tick_ = 0;
+    WaitLoop wait_loop_;
     bool tick_due_ = true;
     bool turn_end_due_ = false;
     int dac_index_ = 0;

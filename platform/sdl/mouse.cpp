@@ -9,18 +9,13 @@ namespace platform::sdl {
 
 namespace {
 
-// A wait-for-button loop queries the mouse without showing frames; after this
-// many queries in a row it sleeps until an event comes or the next frame
-// time. The turns of the editor's loops query fewer times per frame.
-constexpr int QUERIES_BEFORE_WAIT = 8;
-
 constexpr int UNITS = MOUSE_UNITS_PER_PIXEL;
 
 DriverPointer pointer;
 uint16_t buttons = 0;
 uint16_t pressed = 0;  // pressed since the last pump, held or not
 bool pointer_hidden = false;
-int queries_since_frame = 0;
+WaitLoop wait_loop;
 
 void warp_pointer() {
     if (!window.shown) return;
@@ -46,10 +41,9 @@ public:
     // even if it was released again before it, so that a tap shorter than a
     // frame is seen as one press.
     void query(uint16_t& held, uint16_t& cx, uint16_t& dx) override {
-        if (window.shown && ++queries_since_frame > QUERIES_BEFORE_WAIT) {
-            wait_for_input_or_frame();
-            queries_since_frame = 0;
-        }
+        // A wait loop (devices.h) sleeps until an event comes or the next
+        // frame time.
+        if (window.shown && wait_loop.query_waits()) wait_for_input_or_frame();
         held = buttons | pressed;
         cx = static_cast<uint16_t>(pointer.x);
         dx = static_cast<uint16_t>(pointer.y);
@@ -83,7 +77,7 @@ Driver driver;
 
 MouseDevice& mouse_driver() { return driver; }
 
-void mouse_frame_shown() { queries_since_frame = 0; }
+void mouse_frame_shown() { wait_loop.end_run(); }
 
 void mouse_pump_started() { pressed = 0; }
 

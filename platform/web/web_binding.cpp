@@ -20,9 +20,10 @@
 //     next read yields and finds it set. So a turn of the main loop costs one
 //     wakeup and one drawn frame.
 //   - Repeated mouse queries without a frame in between (the editor's
-//     wait-for-button loops) yield too, after a few, and so does a key wait.
+//     wait-for-button loops, MOUSE_WAIT_LOOP_QUERIES of devices.h) yield
+//     too, and so does a key wait.
 //
-// Input events queue up in the page (web_library.js) and are taken once per
+// Input events queue up in the page (web_canvas.js) and are taken once per
 // yield, so one pump per frame. A button pressed and released between two
 // pumps still reads as held until the next pump, so a tap counts as one
 // press of one turn.
@@ -51,7 +52,12 @@
 #include "platform/files/storage.h"
 
 extern "C" {
-// Implemented in web_library.js.
+// The screen's size for the JavaScript half, which asks before the program
+// starts.
+EMSCRIPTEN_KEEPALIVE int tilesmith_web_screen_width() { return platform::SCREEN_WIDTH; }
+EMSCRIPTEN_KEEPALIVE int tilesmith_web_screen_height() { return platform::SCREEN_HEIGHT; }
+
+// Implemented in web_canvas.js and web_storage.js.
 void tilesmith_web_next_frame();
 void tilesmith_web_sleep(uint32_t milliseconds);
 int tilesmith_web_take_events(int32_t* events, int capacity);
@@ -76,11 +82,8 @@ namespace {
 constexpr int SCREEN_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT;
 constexpr int VIDEO_MEMORY_SIZE = 1 << 20;
 
-// A wait-for-button loop queries the mouse without showing frames; after
-// this many queries in a row each further one yields to the next frame.
-constexpr int QUERIES_BEFORE_YIELD = 8;
 
-// The events web_library.js hands over, four numbers each.
+// The events web_canvas.js hands over, four numbers each.
 constexpr int EVENT_POINTER = 1;  // screen x, screen y, buttons held
 constexpr int EVENT_KEY = 2;      // key code; KeyBuffer::EXTENDED | scan code for an extended key
 constexpr int EVENT_SHORTCUT = 3; // SHORTCUT_UNDO or SHORTCUT_REDO
@@ -148,7 +151,7 @@ public:
     }
 
     void frame_complete() override {
-        queries_since_frame_ = 0;
+        wait_loop_.end_run();
         if (!graphics_) return;
         if (drawn_in_frame_) next_frame();
         present();
@@ -186,7 +189,8 @@ public:
     }
 
     void query(uint16_t& buttons, uint16_t& cx, uint16_t& dx) override {
-        if (graphics_ && ++queries_since_frame_ > QUERIES_BEFORE_YIELD) next_frame();
+        // A wait loop (devices.h) yields to the next animation frame.
+        if (graphics_ && wait_loop_.query_waits()) next_frame();
         buttons = static_cast<uint16_t>(buttons_ | pressed_);
         cx = static_cast<uint16_t>(pointer_.x);
         dx = static_cast<uint16_t>(pointer_.y);
@@ -241,7 +245,7 @@ public:
     void pause_ms(uint32_t milliseconds) override {
         tilesmith_web_sleep(milliseconds);
         drawn_in_frame_ = false;
-        queries_since_frame_ = 0;
+        wait_loop_.end_run();
         pump();
     }
 
@@ -274,7 +278,7 @@ private:
     void next_frame() {
         tilesmith_web_next_frame();
         drawn_in_frame_ = false;
-        queries_since_frame_ = 0;
+        wait_loop_.end_run();
         pump();
     }
 
@@ -385,7 +389,7 @@ private:
     bool placed_ = false;             // set_position since the hand last moved
     uint16_t buttons_ = 0;            // held, as the last event said
     uint16_t pressed_ = 0;            // pressed since the pump before, held or not
-    int queries_since_frame_ = 0;
+    WaitLoop wait_loop_;
 
     KeyBuffer keys_;
     ShortcutQueue shortcuts_;

@@ -1,5 +1,7 @@
 // The browser binding: the devices shown in a <canvas> of the page, compiled
-// with Emscripten. Its JavaScript half is web_library.js beside this file.
+// with Emscripten. Its JavaScript half is beside this file: web_canvas.js
+// (the canvas, the input events, the waits) and web_storage.js (the
+// editor's folder in the browser's storage).
 #pragma once
 
 namespace platform::web {
