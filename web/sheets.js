@@ -59,7 +59,7 @@
 <form method="dialog">
   <fieldset id="sheet-export"><legend>Export a PNG sheet</legend>
     <label>Work <select name="work"></select></label>
-    <label>Sheet <input name="sheet" value="TILES.PNG" spellcheck="false"></label>
+    <label>Sheet <input name="sheet" value="" spellcheck="false"></label>
     <label>Columns <input name="columns" type="number" min="1" max="1000" placeholder="16"></label>
     <label>Spacing <input name="spacing" type="number" min="0" max="64" placeholder="0"></label>
     <label>Margin <input name="margin" type="number" min="0" max="64" placeholder="0"></label>
@@ -129,15 +129,22 @@
     suggestNames();
   }
 
-  // Names that follow the choices until the user types one of their own.
-  function suggest(input, name) {
-    if (!input.dataset.typed) input.value = name;
+  // Names that follow the choices until the user types one of their own;
+  // a name suggested is one the folder does not hold yet, so that nothing is
+  // replaced unless the user names it.
+  function suggest(input, base, ext) {
+    if (input.dataset.typed) return;
+    const taken = new Set(files());
+    let name = base + '.' + ext;
+    for (let n = 2; taken.has(name); n++) name = base + n + '.' + ext;
+    input.value = name;
   }
   function suggestNames() {
     const sheet = $('sheet-import', 'sheet').value;
-    suggest($('sheet-import', 'work'), sheet ? stem(sheet) + '.TIL' : '');
-    const work = $('palette-export', 'work').value || 'TILES';
-    suggest($('palette-export', 'out'), stem(work) + '.' + $('palette-export', 'format').value.toUpperCase());
+    if (sheet) suggest($('sheet-import', 'work'), stem(sheet), 'TIL');
+    suggest($('sheet-export', 'sheet'), stem($('sheet-export', 'work').value || 'TILES'), 'PNG');
+    suggest($('palette-export', 'out'), stem($('palette-export', 'work').value || 'TILES'),
+            $('palette-export', 'format').value.toUpperCase());
   }
   for (const input of dialog.querySelectorAll('input:not([type])')) {
     input.addEventListener('input', () => { input.dataset.typed = input.value ? '1' : ''; });
@@ -231,10 +238,13 @@
       show([e.message], []);
       return;
     }
+    const before = new Set(files());
     const { status, lines } = tilekit(command.words);
     // A wrong usage prints the whole usage after its one line.
     const said = (status === 2 ? lines.slice(0, 1) : lines).map(l => l.replace(/^tilekit: /, ''));
     if (status === 0) {
+      const replaced = command.outputs.filter(name => before.has(name) && !command.after);
+      if (replaced.length) said.push(`Replaced the folder's earlier ${replaced.join(' and ')}.`);
       if (command.after) said.push(command.after);
       show(said, command.outputs);
     } else {

@@ -278,3 +278,32 @@ test('palettes: the tile colours written in each format and applied to a tile fi
     assert.ok((await folderFile(editor, 'W.TIL')).equals(applied), 'a refused palette changes nothing');
   });
 });
+
+test('the names the dialog suggests replace nothing in the folder; a name typed over a file says it replaced it', async () => {
+  const desktop = scratchDir('sheets');
+  fs.writeFileSync(path.join(desktop, 'W.TIL'), SEVEN);
+  tilekit(desktop, 'export', 'W.TIL', 'W.PNG');
+  await withEditor(env, {}, async editor => {
+    await editor.openFiles([path.join(desktop, 'W.TIL'), path.join(desktop, 'W.PNG')]);
+    await editor.page.click('#sheets-open');
+    const value = name => editor.page.locator(name).inputValue();
+    await editor.page.locator('#sheet-import [name="sheet"]').selectOption('W.PNG');
+    assert.equal(await value('#sheet-import [name="work"]'), 'W2.TIL');
+    await editor.page.locator('#sheet-export [name="work"]').selectOption('W.TIL');
+    assert.equal(await value('#sheet-export [name="sheet"]'), 'W2.PNG');
+    await editor.page.locator('#palette-export [name="format"]').selectOption('gpl');
+    assert.equal(await value('#palette-export [name="out"]'), 'TILES.GPL');
+    await closeDialog(editor);
+
+    const suggested = await command(editor, 'sheet-import', { sheet: 'W.PNG' });
+    assert.equal(suggested.status, 0, suggested.said);
+    assert.doesNotMatch(suggested.said, /Replaced/);
+    assert.ok((await folderFile(editor, 'W.TIL')).equals(SEVEN), 'the work of the same name is untouched');
+    await closeDialog(editor);
+    const typed = await command(editor, 'sheet-import', { sheet: 'W.PNG', work: 'w.til' });
+    assert.equal(typed.status, 0, typed.said);
+    assert.match(typed.said, /Replaced the folder's earlier W\.TIL\./);
+    await closeDialog(editor);
+    assert.equal(await editor.text('#files'), 'In the editor\'s folder: W.PNG, W.TIL, W2.TIL');
+  });
+});
