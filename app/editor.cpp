@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/editor_keys.h"
 #include "app/editor_layout.h"
 #include "app/menu.h"
+#include "app/tile_tools.h"
 #include "app/undo.h"
 #include "colour/palette.h"
 #include "gfx/display.h"
@@ -80,6 +82,16 @@ Cell pointer_cell() {
     return {CANVAS_GRID.column_of(input::mouse_state.x), CANVAS_GRID.row_of(input::mouse_state.y)};
 }
 
+// The point tool's stroke: the cell it painted in a turn, by which button.
+// While that button stays held, the next turn paints the whole line from
+// there to the cell under the pointer, so a fast stroke leaves no gaps.
+struct PointStroke {
+    bool painted = false;
+    Cell last = {};
+    uint8_t mask = 0;
+};
+PointStroke stroke_before, stroke_now;
+
 // Set when a nested loop has run in this turn (a drag, the mode button's
 // wait, the menu): the button that began the gesture has been released, and
 // shortcut keys pressed meanwhile were meant for no editor screen.
@@ -118,7 +130,12 @@ bool button_actions(uint8_t& colour_field, uint8_t mask, int mode_step) {
 
     if (pointer_on_canvas() && draw_mode == Point) {
         const Cell c = pointer_cell();
-        cell(c.i, c.j) = colour_field;
+        if (stroke_before.painted && stroke_before.mask == mask)
+            line_cells(stroke_before.last.i, stroke_before.last.j, c.i, c.j,
+                       [&](int i, int j) { cell(i, j) = colour_field; });
+        else
+            cell(c.i, c.j) = colour_field;
+        stroke_now = {true, c, mask};
     }
 
     if (pointer_on_canvas() && draw_mode == Line) {
@@ -276,8 +293,12 @@ void draw_editor_frame() { compose_frame(FrameBuffer); }
 void draw_editor_contents() { compose_contents(credits_colour(), FrameBuffer); }
 
 void editor_turn() {
-    take_undo_keys();
+    take_editor_keys();
     nested_in_turn = false;
+    // A stroke goes on from the last turn's cell only within its gesture: a
+    // key, a release or a nested screen in between ended it.
+    stroke_before = gesture_open() ? stroke_now : PointStroke{};
+    stroke_now = {};
     draw_editor_screen();
     input::draw_mouse_cursor(FrameBuffer);
     turns.pass_drawn();

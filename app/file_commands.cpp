@@ -87,6 +87,24 @@ std::string file_for_typed_name(const char* name) {
     return "";
 }
 
+namespace {
+
+// The save itself, through the file-replacement routine; shown_name is the
+// failure notice's second line.
+void save_work(const std::string& target, const char* shown_name) {
+    if (platform::is_supplied_file_in_use(target) || write_tile_file(work, target.c_str()) != TileFileResult::Ok) {
+        show_notice(SAVE_FAILED, shown_name);
+        return;
+    }
+    // The record now holds the signature and colours the file holds: no
+    // change of the user's, and no step to undo.
+    note_work_rewritten(&work.header, sizeof work.header);
+    note_work_saved();
+    set_work_file(target);
+}
+
+}  // namespace
+
 void save_tile_file() {
     char name[FILE_NAME_MAX + 1];
     prompt_file_name(name);
@@ -95,15 +113,14 @@ void save_tile_file() {
     // in capitals.
     const std::string target = file_for_typed_name(name);
     if (target.empty()) return;
-    if (platform::is_supplied_file_in_use(target) || write_tile_file(work, target.c_str()) != TileFileResult::Ok) {
-        show_notice(SAVE_FAILED, name);
-        return;
-    }
-    // The record now holds the signature and colours the file holds: no
-    // change of the user's, and no step to undo.
-    note_work_rewritten(&work.header, sizeof work.header);
-    note_work_saved();
-    set_work_file(target);
+    save_work(target, name);
+}
+
+void save_to_work_file() {
+    // A copy: the save sets the work's file anew.
+    const std::string target = work_file();
+    if (target.empty()) return save_tile_file();
+    save_work(target, notice_line(target).c_str());
 }
 
 void load_tile_file() {

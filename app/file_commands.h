@@ -13,6 +13,11 @@ namespace app {
 // (platform/files/names.h); several such files are refused with a notice. A save
 // never writes over the palette or a font the editor uses.
 void save_tile_file();
+// Ctrl+S: saves the work into the file it was loaded from or last saved to
+// (state/work_file.h), without a question, as save_tile_file saves, with the
+// same refusals and notice (its second line the file's last part); a work
+// without a file asks for a name as save_tile_file does.
+void save_to_work_file();
 void load_tile_file();
 
 // Loads the file at path, any path, as load_tile_file loads a name: on the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/dialogs.h"
@@ -9,6 +10,7 @@
 #include "colour/allocate.h"
 #include "colour/palette.h"
 #include "colour/pictures.h"
+#include "colour/png_picture.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
@@ -32,6 +34,25 @@ constexpr int PIECE = 16;
 constexpr int16_t LAST_PIECE_X = PICTURE_WIDTH - PIECE;   // 624
 constexpr int16_t LAST_PIECE_Y = PICTURE_HEIGHT - PIECE;  // 464
 
+// Decodes the picture into the BackdropBuffer: a PNG by its own reader
+// whichever command was chosen, anything else by the command's. nullptr, or
+// the notice that says why not.
+const char* read_picture(colour::PictureReader reader, const char* path, Rgb* picture_palette,
+                         colour::PictureColours& colours) {
+    constexpr const char* cannot_open = "그림을 열 수 없습니다"_johab;
+    constexpr const char* cannot_read = "그림을 읽지 못합니다"_johab;
+    static_assert(std::char_traits<char>::length(cannot_open) <= 21);
+    static_assert(std::char_traits<char>::length(cannot_read) <= 21);
+    colours.width = colours.height = 0;
+    if (!colour::is_png_file(path)) return reader(path, picture_palette, BackdropBuffer) ? nullptr : cannot_open;
+    switch (colour::load_png(path, Palette[0], picture_palette, BackdropBuffer, colours)) {
+        case colour::PngRead::Read: return nullptr;
+        case colour::PngRead::NotOpened: return cannot_open;
+        case colour::PngRead::Unreadable: break;
+    }
+    return cannot_read;
+}
+
 void show_palette_again() {
     set_palette(Palette);
     input::mouse_set_cursor(input::arrow_cursor);
@@ -47,13 +68,13 @@ void import_picture(colour::PictureReader reader) {
     const std::string path = file_for_typed_name(name);
     if (path.empty()) return;
 
-    // The picture's colours, held while the command runs.
+    // The picture's colours, held while the command runs, and a PNG's true
+    // colours (1.2 MB, not for the stack).
     Rgb picture_palette[PALETTE_SIZE];
-    if (!reader(path.c_str(), picture_palette, BackdropBuffer)) {
+    const auto picture_colours = std::make_unique<colour::PictureColours>();
+    if (const char* failure = read_picture(reader, path.c_str(), picture_palette, *picture_colours)) {
         set_palette(Palette);
-        constexpr const char* message = "그림을 열 수 없습니다"_johab;
-        static_assert(std::char_traits<char>::length(message) <= 21);
-        show_notice(message, name);
+        show_notice(failure, name);
         return;
     }
     // The picture's own colours, from before its first frame to the end of
@@ -85,15 +106,11 @@ void import_picture(colour::PictureReader reader) {
     const int x = std::clamp<int16_t>(mouse_state.x, 0, LAST_PIECE_X);
     const int y = std::clamp<int16_t>(mouse_state.y, 0, LAST_PIECE_Y);
     show_palette_again();
-    // The piece's true colours, in tile order.
+    // The piece's true colours, in tile order, and its clear pixels.
     Rgb import_rgb[TILE_SIZE];
-    for (int i = 0; i < PIECE; ++i) {
-        for (int j = 0; j < PIECE; ++j) {
-            const uint8_t index = BackdropBuffer[(y + i) * PICTURE_WIDTH + x + j];
-            import_rgb[j * PIECE + i] = picture_palette[index];
-        }
-    }
-    colour::import_piece_to_tile(work, current_tile, import_rgb);
+    uint8_t clear[TILE_SIZE];
+    colour::take_piece(*picture_colours, picture_palette, BackdropBuffer, x, y, import_rgb, clear);
+    colour::import_piece_to_tile(work, current_tile, import_rgb, clear);
     set_palette(Palette);
 }
 

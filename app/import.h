@@ -1,4 +1,4 @@
-// Taking a 16 x 16 piece of a PCX or BMP picture into the current tile.
+// Taking a 16 x 16 piece of a PCX, BMP or PNG picture into the current tile.
 #pragma once
 
 #include "colour/pictures.h"

@@ -36,6 +36,9 @@ constexpr bool RECOVERY_COPIES_BUILT = false;
 constexpr bool RECOVERY_COPIES_BUILT = true;
 #endif
 
+// Whether this run keeps a recovery copy: set once it has started.
+bool recovery_copies = false;
+
 // The FrameBuffer first, then the BackdropBuffer; either may be missing.
 void free_images() {
     delete[] FrameBuffer;
@@ -83,7 +86,7 @@ int run_program(const ProgramOptions& options) {
     // The credits line takes a new colour from the generator at every turn.
     std::srand(platform::clock().random_seed());
 
-    const bool recovery_copies = RECOVERY_COPIES_BUILT && options.recovery_copies;
+    recovery_copies = RECOVERY_COPIES_BUILT && options.recovery_copies;
     if (recovery_copies) {
         recovery::start();
         platform::set_last_step(recovery::finish);
@@ -97,17 +100,22 @@ int run_program(const ProgramOptions& options) {
 
     while (running == 1) {
         editor_turn();
-        const bool modified = state::work_modified();
-        show_work_in_title(modified);
-        if (recovery_copies) recovery::after_turn(state::work_generation(), modified);
+        keep_work_safe();
     }
     // Quit: the last copy, as on every other way out.
     platform::run_last_step();
+    recovery_copies = false;
 
     free_images();
     gfx::restore_text_mode();
     input::mouse_shutdown();
     return EXIT_QUIT;
+}
+
+void keep_work_safe() {
+    const bool modified = state::work_modified();
+    show_work_in_title(modified);
+    if (recovery_copies) recovery::after_turn(state::work_generation(), modified);
 }
 
 }  // namespace app

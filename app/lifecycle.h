@@ -16,4 +16,9 @@ struct ProgramOptions {
 // Runs the whole program over the installed devices; returns the exit status.
 int run_program(const ProgramOptions& options = {});
 
+// After each turn of the main loop, and each pass of a screen that paints
+// (the seamless preview): the window title follows the work's saved state,
+// and the recovery copy is taken when it is due.
+void keep_work_safe();
+
 }  // namespace app

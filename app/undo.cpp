@@ -7,16 +7,13 @@
 
 namespace app {
 
-void take_undo_keys() {
-    for (;;) {
-        const int key = platform::console().read_shortcut();
-        if (key == platform::SHORTCUT_NONE) return;
-        end_gesture();
-        const state::StepApplied applied =
-            key == platform::SHORTCUT_UNDO ? state::undo_step() : state::redo_step();
-        // The display's colours follow the palette as after every command.
-        if (applied.palette_changed) colour::set_palette(state::Palette);
-    }
+bool undo_key(int key) {
+    if (key != platform::SHORTCUT_UNDO && key != platform::SHORTCUT_REDO) return false;
+    end_gesture();
+    const state::StepApplied applied = key == platform::SHORTCUT_UNDO ? state::undo_step() : state::redo_step();
+    // The display's colours follow the palette as after every command.
+    if (applied.palette_changed) colour::set_palette(state::Palette);
+    return true;
 }
 
 void drop_undo_keys() {
@@ -30,8 +27,16 @@ void continue_gesture() {
 
 void end_gesture() { state::end_step(); }
 
+bool gesture_open() { return state::step_open(); }
+
 void run_command(void (*command)()) {
     state::begin_step(state::StepScope::Work);
+    command();
+    state::end_step();
+}
+
+void run_tile_command(void (*command)()) {
+    state::begin_step(state::StepScope::CurrentTile);
     command();
     state::end_step();
 }

@@ -10,9 +10,11 @@
 
 namespace app {
 
-// At the start of a turn of the editor screen: the undo and redo keys
-// pressed since the last turn, each acted on, an open gesture ended first.
-void take_undo_keys();
+// The undo or redo key (SHORTCUT_UNDO, SHORTCUT_REDO) acted on, an open
+// gesture ended first; false, and nothing done, for any other key. The
+// editor screen's keys (app/editor_keys.h) and the seamless preview read
+// them.
+bool undo_key(int key);
 // After a nested screen (the menu, a drag, a box) has run inside a turn:
 // the shortcut keys pressed meanwhile are dropped, not acted on later.
 void drop_undo_keys();
@@ -21,8 +23,11 @@ void drop_undo_keys();
 // without, or a drag that saw its button released, ends it.
 void continue_gesture();
 void end_gesture();
+bool gesture_open();
 
 // Runs a menu command as one step.
 void run_command(void (*command)());
+// Runs a command on the current tile alone as one step.
+void run_tile_command(void (*command)());
 
 }  // namespace app

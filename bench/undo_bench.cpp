@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 
+#include "app/editor_keys.h"
 #include "app/undo.h"
 #include "colour/reduce.h"
 #include "platform/scripted/scripted.h"
@@ -129,13 +130,13 @@ void BM_UndoFullBankMerge(benchmark::State& s) {
 }
 BENCHMARK(BM_UndoFullBankMerge)->Unit(benchmark::kMicrosecond);
 
-// What the idle editor turn does for undo: the shortcut keys read (none) and
-// no gesture to end.
+// What the idle editor turn does for undo: the editor screen's keys read
+// (none) and no gesture to end.
 void BM_IdleTurnUndoWork(benchmark::State& s) {
     static platform::scripted::Scripted io;
     harness::start_without_running(io);
     for (auto _ : s) {
-        app::take_undo_keys();
+        app::take_editor_keys();
         app::end_gesture();
     }
 }

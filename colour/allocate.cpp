@@ -69,4 +69,18 @@ void import_piece_to_tile(state::Work& w, int tile, const Rgb* piece) {
     }
 }
 
+void import_piece_to_tile(state::Work& w, int tile, const Rgb* piece, const uint8_t* clear) {
+    const uint8_t* first_opaque = std::find(clear, clear + state::TILE_SIZE, 0);
+    if (first_opaque == clear + state::TILE_SIZE) {
+        std::fill(w.tiles[tile], w.tiles[tile] + state::TILE_SIZE, uint8_t{0});
+        return;
+    }
+    Rgb stand_in[state::TILE_SIZE];
+    const Rgb opaque = piece[first_opaque - clear];
+    for (int i = 0; i < state::TILE_SIZE; ++i) stand_in[i] = clear[i] ? opaque : piece[i];
+    import_piece_to_tile(w, tile, stand_in);
+    for (int i = 0; i < state::TILE_SIZE; ++i)
+        if (clear[i]) w.tiles[tile][i] = 0;
+}
+
 }  // namespace colour

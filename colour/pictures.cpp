@@ -33,18 +33,11 @@ public:
         if (file_) std::fclose(file_);
     }
 
-    // Only a regular file counts as opened: a directory has no bytes to read,
-    // and a FIFO or a device could keep the editor waiting for ever.
-    // O_NONBLOCK keeps the open itself from waiting for a FIFO's writer.
     bool open(const char* name) {
-        const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return false;
+        file_ = open_picture_file(name);
+        if (!file_) return false;
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(file_ = ::fdopen(fd, "rb"))) {
-            ::close(fd);
-            return false;
-        }
-        size_ = static_cast<long>(st.st_size);
+        if (::fstat(::fileno(file_), &st) == 0) size_ = static_cast<long>(st.st_size);
         return true;
     }
 
@@ -120,6 +113,19 @@ inline void put_pixels(uint8_t* destination, int x, int y, int count, uint8_t va
 }
 
 }  // namespace
+
+// O_NONBLOCK keeps the open itself from waiting for a FIFO's writer.
+std::FILE* open_picture_file(const char* name) {
+    const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    std::FILE* file = nullptr;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(file = ::fdopen(fd, "rb"))) {
+        ::close(fd);
+        return nullptr;
+    }
+    return file;
+}
 
 bool load_pcx(const char* name, Rgb* picture_palette, uint8_t* destination) {
     PictureFile in;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "state/state.h"
 
@@ -26,5 +27,10 @@ inline constexpr int PICTURE_SIZE = PICTURE_WIDTH * PICTURE_HEIGHT;
 bool load_pcx(const char* name, state::Rgb* picture_palette, uint8_t* destination);
 bool load_bmp(const char* name, state::Rgb* picture_palette, uint8_t* destination);
 using PictureReader = bool (*)(const char* name, state::Rgb* picture_palette, uint8_t* destination);
+
+// The named file opened for reading in binary mode, or nullptr unless it is
+// a regular file: a directory has no bytes to read, and a FIFO or a device
+// could keep the editor waiting for ever. The caller closes it.
+std::FILE* open_picture_file(const char* name);
 
 }  // namespace colour

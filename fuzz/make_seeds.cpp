@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/picture_files.h"
+#include "support/png_files.h"
 
 namespace {
 
@@ -50,6 +51,33 @@ int main(int argc, char** argv) {
     bmp.resize(60);
     seed("bmp", "colour_table_cut", bmp);
 
+    // PNG: each colour type the reader takes apart, interlaced and not, with
+    // and without transparency, and two that it must refuse.
+    const Bytes indices = image(12, 9);
+    seed("png", "indexed_8", png_files::indexed_png(12, 9, indices, palette));
+    Bytes low(12 * 9);
+    for (size_t k = 0; k < low.size(); ++k) low[k] = static_cast<uint8_t>(k % 11);
+    seed("png", "indexed_4_interlaced_trns",
+         png_files::indexed_png(12, 9, low, Bytes(palette.begin(), palette.begin() + 48), 4, true, {0, 128, 255}));
+    Bytes rgba(21 * 17 * 4);  // more than 256 colours: quantised
+    for (size_t k = 0; k < rgba.size(); ++k) rgba[k] = static_cast<uint8_t>(k % 4 == 3 ? (k / 4) % 3 * 127 : k * 13);
+    seed("png", "rgba_8", png_files::rgba_png(21, 17, rgba, png_files::Kind::Rgba));
+    png_files::Options wide;
+    wide.depth = 16;
+    wide.interlaced = true;
+    seed("png", "rgb_16_interlaced", png_files::rgba_png(21, 17, rgba, png_files::Kind::Rgb, wide));
+    png_files::Options keyed;
+    keyed.depth = 2;
+    keyed.colour_key = true;
+    seed("png", "grey_2_key", png_files::rgba_png(21, 17, rgba, png_files::Kind::Grey, keyed));
+    seed("png", "grey_alpha_8", png_files::rgba_png(21, 17, rgba, png_files::Kind::GreyAlpha));
+    Bytes cut = png_files::rgba_png(21, 17, rgba, png_files::Kind::Rgb);
+    cut.resize(cut.size() / 2);
+    seed("png", "rgb_truncated", cut);
+    Bytes huge = png_files::indexed_png(12, 9, indices, palette);
+    huge[16] = 0, huge[17] = 0, huge[18] = 0x4E, huge[19] = 0x20;  // IHDR width 20000
+    seed("png", "too_wide", huge);
+
     seed("palette_file", "full", palette);
     seed("palette_file", "long", [&] { Bytes b = palette; b.resize(800, 7); return b; }());
     seed("palette_file", "short", Bytes(10, 0x80));
@@ -75,8 +103,8 @@ int main(int argc, char** argv) {
     seed("tile_file", "three_tiles_short", tile_file(3, 2));
     seed("tile_file", "count_zero", tile_file(0, 0));
     seed("tile_file", "count_too_big", tile_file(1001, 1));
-    Bytes cut = tile_file(2, 0);
-    cut.resize(100);
-    seed("tile_file", "header_cut", cut);
+    Bytes header_cut = tile_file(2, 0);
+    header_cut.resize(100);
+    seed("tile_file", "header_cut", header_cut);
     return 0;
 }

@@ -11,7 +11,7 @@ TILESMITH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # the web build adds. ./run asks for the first (and the third with --web),
 # ./test for all of them.
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libxext-dev libgtest-dev libgmock-dev googletest
-          libbenchmark-dev libpng-dev unifont python3)
+          libbenchmark-dev libpng-dev libimagequant-dev unifont python3)
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind strace
                desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
                libglib2.0-bin man-db file lintian dpkg-dev fakeroot chromium)

@@ -124,4 +124,52 @@ TEST(MarkUsedColours, OnlyTileColoursOfTilesBelowTheCountAreMarked) {
         EXPECT_EQ(colour_free[k], (k == 7 || k == 131) ? 0 : 1) << k;
 }
 
+// Clear (fully transparent) pixels end as index 0 and claim no entry; the
+// others are allocated as they would be without them.
+TEST(ImportPieceWithClearPixels, ClearPixelsBecomeZeroAndClaimNoEntry) {
+    Scripted io;
+    constexpr Rgb D{1, 2, 3};
+    struct Case {
+        const char* name;
+        std::vector<Rgb> piece;     // pixel i; the last one repeats to pixel 255
+        std::vector<int> clear;     // the clear pixels
+        bool all_in_use;            // entries 1 to 131 all used by tile 0
+        std::vector<int> expected;  // the tile, the last one repeating
+        std::vector<Entry> palette_after;
+    };
+    const Case cases[] = {
+        // D, clear, would claim 6 before A does.
+        {"clear pixels first and between", {D, A, D, B, A}, {0, 2}, false, {0, 6, 0, 7, 6}, {{6, A}, {7, B}}},
+        {"a clear pixel of a colour that is nowhere else", {A, B, C, A}, {1}, false, {6, 0, 7, 6}, {{6, A}, {7, C}}},
+        {"all clear", {A, B}, range(0, 255), false, {0}, {}},
+        {"none clear", {A, B, C}, {}, false, {6, 7, 8}, {{6, A}, {7, B}, {8, C}}},
+        // Nothing free: the stand-ins take the nearest colour, then become 0.
+        {"all in use", {D, {50, 255, 250}}, {0}, true, {0, 50}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness::start_without_running(io);
+        for (int k = 1; k < state::TILE_COLOUR_COUNT; ++k) Palette[k] = {static_cast<uint8_t>(k), 255, 255};
+        state::tile_count = 2;
+        state::current_tile = 1;
+        for (int i = 0; i < state::TILE_SIZE; ++i)
+            state::TileBank[0][i] = static_cast<uint8_t>(c.all_in_use ? 1 + i % 131 : 1 + i % 5);
+        Rgb piece[state::TILE_SIZE];
+        uint8_t clear[state::TILE_SIZE] = {};
+        for (int i = 0; i < state::TILE_SIZE; ++i) piece[i] = c.piece[std::min<size_t>(i, c.piece.size() - 1)];
+        for (const int i : c.clear) clear[i] = 1;
+        Rgb expected_palette[256];
+        std::memcpy(expected_palette, Palette, sizeof expected_palette);
+        for (const Entry& e : c.palette_after) expected_palette[e.index] = e.colour;
+        const Rgb piece_before[1] = {piece[0]};
+
+        colour::import_piece_to_tile(state::work, 1, piece, clear);
+
+        for (int i = 0; i < state::TILE_SIZE; ++i)
+            ASSERT_EQ(state::TileBank[1][i], c.expected[std::min<size_t>(i, c.expected.size() - 1)]) << "pixel " << i;
+        for (int k = 0; k < 256; ++k) ASSERT_EQ(Palette[k], expected_palette[k]) << "entry " << k;
+        EXPECT_EQ(piece[0], piece_before[0]) << "the caller's piece is left as it was";
+    }
+}
+
 }  // namespace

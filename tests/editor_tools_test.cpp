@@ -79,11 +79,13 @@ TEST_P(Tools, PaintTheirCells) {
 INSTANTIATE_TEST_SUITE_P(
     Editor, Tools,
     testing::Values(
-        // Point paints the cell under the pointer at every turn; cells crossed
-        // between two turns stay unpainted.
-        ToolCase{"PointEveryTurn", state::Point, L, mid(1), mid(1), mid(4), mid(1), {{1, 1}, {4, 1}}},
+        // Point paints the cell under the pointer at every turn, and the
+        // cells crossed since the last turn's cell.
+        ToolCase{"PointStrokeHasNoGaps", state::Point, L, mid(1), mid(1), mid(4), mid(1), box(1, 1, 4, 1, false)},
         ToolCase{"PointRight", state::Point, R, mid(0), mid(15), mid(0), mid(15), {{0, 15}}},
-        ToolCase{"PointCanvasEdges", state::Point, L, 40, 40, 439, 439, {{0, 0}, {15, 15}}},
+        ToolCase{"PointCanvasEdges", state::Point, L, 40, 40, 439, 439,
+                 {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}, {10, 10},
+                  {11, 11}, {12, 12}, {13, 13}, {14, 14}, {15, 15}}},
         ToolCase{"PointOnOutlineIsOff", state::Point, L, 440, 100, 100, 440, {}},
         ToolCase{"PointLeftOfCanvas", state::Point, L, 39, 100, 100, 39, {}},
         ToolCase{"LineColumn", state::Line, L, mid(2), mid(7), mid(2), mid(3), box(2, 3, 2, 7, false)},

@@ -19,7 +19,7 @@ ExternalProject_Add(fuzzers
   INSTALL_COMMAND ""
   USES_TERMINAL_BUILD OFF)
 
-set(FUZZ_TARGETS pcx bmp palette_file fonts tile_file)
+set(FUZZ_TARGETS pcx bmp png palette_file fonts tile_file)
 foreach(target ${FUZZ_TARGETS})
   # New inputs go to a scratch directory, never into the repository's seeds.
   set(scratch ${FUZZ_BUILD_DIR}/smoke/${target})

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -65,6 +66,17 @@ private:
         // Undo and redo, acted on at the next turn of the editor screen and
         // dropped when pressed in another.
         if (pick(100) < 4) io_->shortcut_now(pick(3) ? platform::SHORTCUT_UNDO : platform::SHORTCUT_REDO);
+        // The editor screen's other keys, as a keyboard gives them (typed as
+        // well), now and then: in a field they are letters of the name.
+        if (pick(100) < 3) {
+            using namespace platform;
+            static const int keys[] = {SHORTCUT_H, SHORTCUT_V, SHORTCUT_R, SHORTCUT_SHIFT_R, SHORTCUT_LEFT,
+                                       SHORTCUT_RIGHT, SHORTCUT_UP, SHORTCUT_DOWN, SHORTCUT_F, SHORTCUT_SHIFT_F,
+                                       SHORTCUT_X, SHORTCUT_T, SHORTCUT_ESC, SHORTCUT_PAGE_DOWN, SHORTCUT_PAGE_UP,
+                                       SHORTCUT_CTRL_C, SHORTCUT_CTRL_V, SHORTCUT_INSERT, SHORTCUT_DELETE,
+                                       SHORTCUT_B, SHORTCUT_F1, SHORTCUT_CTRL_S, SHORTCUT_CTRL_O, SHORTCUT_CTRL_N};
+            io_->press_now(keys[pick(static_cast<int>(std::size(keys)))]);
+        }
         const int roll = pick(100);
         if (roll < 55) {
             int total = 0;

@@ -46,10 +46,41 @@ inline constexpr int KEY_ENTER = 13;
 inline constexpr int KEY_ESC = 27;
 
 // The editor screen's shortcut keys, read apart from the typed keys, as the
-// codes Ctrl+Z and Ctrl+Y give at a DOS console.
+// codes they give at a DOS console: Ctrl+Z and Ctrl+Y undo and redo.
 inline constexpr int SHORTCUT_NONE = 0;
 inline constexpr int SHORTCUT_UNDO = 26;  // Ctrl+Z
 inline constexpr int SHORTCUT_REDO = 25;  // Ctrl+Y, and Ctrl+Shift+Z
+// The other keys of the editor screen, coded the same way: a control key as
+// its control code, a letter as its character (Shift gives the capital,
+// whatever Caps Lock says), a key of the cursor block or F1 as
+// SHORTCUT_EXTENDED and its PC scan code. Those that also type (letters,
+// arrows, Esc) go into the typed keys as well, as they always did: a field
+// reads them there, and the editor drops the shortcuts pressed while it runs.
+inline constexpr int SHORTCUT_CTRL_C = 3;
+inline constexpr int SHORTCUT_CTRL_N = 14;
+inline constexpr int SHORTCUT_CTRL_O = 15;
+inline constexpr int SHORTCUT_CTRL_S = 19;
+inline constexpr int SHORTCUT_CTRL_V = 22;
+inline constexpr int SHORTCUT_ESC = 27;
+inline constexpr int SHORTCUT_B = 'b';
+inline constexpr int SHORTCUT_F = 'f';
+inline constexpr int SHORTCUT_SHIFT_F = 'F';
+inline constexpr int SHORTCUT_H = 'h';
+inline constexpr int SHORTCUT_R = 'r';
+inline constexpr int SHORTCUT_SHIFT_R = 'R';
+inline constexpr int SHORTCUT_T = 't';
+inline constexpr int SHORTCUT_V = 'v';
+inline constexpr int SHORTCUT_X = 'x';
+inline constexpr int SHORTCUT_EXTENDED = 0x100;
+inline constexpr int SHORTCUT_F1 = SHORTCUT_EXTENDED | 0x3B;
+inline constexpr int SHORTCUT_UP = SHORTCUT_EXTENDED | 0x48;
+inline constexpr int SHORTCUT_PAGE_UP = SHORTCUT_EXTENDED | 0x49;
+inline constexpr int SHORTCUT_LEFT = SHORTCUT_EXTENDED | 0x4B;
+inline constexpr int SHORTCUT_RIGHT = SHORTCUT_EXTENDED | 0x4D;
+inline constexpr int SHORTCUT_DOWN = SHORTCUT_EXTENDED | 0x50;
+inline constexpr int SHORTCUT_PAGE_DOWN = SHORTCUT_EXTENDED | 0x51;
+inline constexpr int SHORTCUT_INSERT = SHORTCUT_EXTENDED | 0x52;
+inline constexpr int SHORTCUT_DELETE = SHORTCUT_EXTENDED | 0x53;
 
 // Size of the video window aperture: frames are copied through it bank by bank.
 inline constexpr int WINDOW_APERTURE_SIZE = 65536;
@@ -157,7 +188,8 @@ struct ConsoleDevice {
     virtual void flush_keys() = 0;
     // The next shortcut key pressed (again at every repeat of a key held
     // down), or SHORTCUT_NONE when none waits; never waits. Shortcut keys are
-    // kept apart: read_key never returns them and flush_keys leaves them.
+    // kept apart: flush_keys leaves them, and read_key returns only the keys
+    // that type as well (a letter, an arrow), from the typed keys.
     virtual int read_shortcut() = 0;
     virtual void write_text(const char* text) = 0;
 };

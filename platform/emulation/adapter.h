@@ -87,8 +87,9 @@ struct KeyBuffer {
     }
 };
 
-// The editor screen's shortcut keys (undo, redo), kept apart from the key
-// buffer so that no field ever reads them; as many as the key buffer holds.
+// The editor screen's shortcut keys (undo, redo, the keys of its commands),
+// kept apart from the key buffer so that no field ever takes one for a
+// command; as many as the key buffer holds.
 struct ShortcutQueue {
     std::deque<int> codes;
 

@@ -58,6 +58,19 @@ void Scripted::shortcut_now(int code) {
     if (shortcuts_.size() < KEY_BUFFER_SIZE) shortcuts_.push_back(code);
 }
 
+void Scripted::press_now(int shortcut) {
+    shortcut_now(shortcut);
+    const auto type = [this](int code) {
+        if (typed_.size() < KEY_BUFFER_SIZE) typed_.push_back(code);
+    };
+    if (shortcut & SHORTCUT_EXTENDED) {
+        type(KEY_EXTENDED);
+        type(shortcut & 0xFF);
+    } else if (shortcut == SHORTCUT_ESC || shortcut >= ' ') {
+        type(shortcut);
+    }
+}
+
 void Scripted::place(int16_t x, int16_t y) {
     tick_due_ = false;
     wait_loop_.end_run();

@@ -61,6 +61,10 @@ public:
     void type_now(const std::string& typed);
     // A shortcut key pressed at this moment (SHORTCUT_UNDO, SHORTCUT_REDO).
     void shortcut_now(int code);
+    // A key of the editor screen pressed at this moment, as a keyboard gives
+    // it: the shortcut, and for a key that also types (a letter, an arrow,
+    // Esc, F1) its typed code too, into the console's buffer of 15.
+    void press_now(int shortcut);
     // Moves the pointer at once, outside the script (pushed into the range).
     void place(int16_t x, int16_t y);
     // Supplies steps once the queue is empty; returns false to end the script.

@@ -56,11 +56,9 @@ ConsoleDevice& console_device() { return keyboard; }
 
 // SDL repeats the key-down event of a key held down at the desktop's rate.
 void key_pressed(const SDL_Keysym& key) {
+    // A key may be both: an arrow is the editor's and a field's.
     const int s = shortcut_code(key.sym, key.mod);
-    if (s != SHORTCUT_NONE) {
-        shortcuts.add(s);
-        return;
-    }
+    if (s != SHORTCUT_NONE) shortcuts.add(s);
     const int k = key_code(key.sym, key.mod);
     if (k >= 0) keys.add(k);
 }

@@ -76,15 +76,56 @@ inline int key_code(SDL_Keycode sym, uint16_t mod) {
     return -1;
 }
 
+// The letters of the editor screen's keys: the letter alone, and with Shift
+// (SHORTCUT_NONE where Shift makes it no key of the editor's).
+struct LetterShortcut {
+    SDL_Keycode sym;
+    int plain, shifted;
+};
+inline constexpr LetterShortcut LETTER_SHORTCUTS[] = {
+    {SDLK_b, SHORTCUT_B, SHORTCUT_NONE},  {SDLK_f, SHORTCUT_F, SHORTCUT_SHIFT_F},
+    {SDLK_h, SHORTCUT_H, SHORTCUT_NONE},  {SDLK_r, SHORTCUT_R, SHORTCUT_SHIFT_R},
+    {SDLK_t, SHORTCUT_T, SHORTCUT_NONE},  {SDLK_v, SHORTCUT_V, SHORTCUT_NONE},
+    {SDLK_x, SHORTCUT_X, SHORTCUT_NONE},
+};
+
+// The letters with Ctrl (with or without Shift, but for Z).
+inline constexpr KeyEntry CTRL_SHORTCUTS[] = {
+    {SDLK_y, SHORTCUT_REDO},   {SDLK_s, SHORTCUT_CTRL_S}, {SDLK_o, SHORTCUT_CTRL_O},
+    {SDLK_n, SHORTCUT_CTRL_N}, {SDLK_c, SHORTCUT_CTRL_C}, {SDLK_v, SHORTCUT_CTRL_V},
+};
+
+// The keys of the cursor block and F1 that the editor screen acts on, by
+// their PC scan code (the keypad's twins without Num Lock included).
+inline constexpr int EXTENDED_SHORTCUTS[] = {
+    SHORTCUT_F1,   SHORTCUT_UP,        SHORTCUT_PAGE_UP, SHORTCUT_LEFT,   SHORTCUT_RIGHT,
+    SHORTCUT_DOWN, SHORTCUT_PAGE_DOWN, SHORTCUT_INSERT,  SHORTCUT_DELETE,
+};
+static_assert(EXTENDED_KEY == SHORTCUT_EXTENDED);
+
 // The shortcut of a key pressed with the modifiers `mod`, or SHORTCUT_NONE:
-// Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo. The letter is the one the
-// keyboard layout gives. With Alt (AltGr is Ctrl+Alt on some systems) or the
-// system key the combination is another key. A shortcut types no text: SDL
-// sends no text input for a control character.
+// Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo; the other keys of the
+// editor screen as devices.h codes them. The letter is the one the keyboard
+// layout gives; Caps Lock and Num Lock change no letter's shortcut. With Alt
+// (AltGr is Ctrl+Alt on some systems) or the system key the combination is
+// another key. A Ctrl shortcut types no text: SDL sends no text input for a
+// control character. The letters and the cursor keys type as well, apart.
 inline int shortcut_code(SDL_Keycode sym, uint16_t mod) {
-    if (!(mod & KMOD_CTRL) || (mod & (KMOD_ALT | KMOD_GUI))) return SHORTCUT_NONE;
-    if (sym == SDLK_z) return (mod & KMOD_SHIFT) ? SHORTCUT_REDO : SHORTCUT_UNDO;
-    if (sym == SDLK_y) return SHORTCUT_REDO;
+    if (mod & (KMOD_ALT | KMOD_GUI)) return SHORTCUT_NONE;
+    const bool shift = mod & KMOD_SHIFT;
+    if (mod & KMOD_CTRL) {
+        if (sym == SDLK_z) return shift ? SHORTCUT_REDO : SHORTCUT_UNDO;
+        for (const KeyEntry& k : CTRL_SHORTCUTS)
+            if (k.sym == sym) return k.code;
+        return SHORTCUT_NONE;
+    }
+    for (const LetterShortcut& l : LETTER_SHORTCUTS)
+        if (l.sym == sym) return shift ? l.shifted : l.plain;
+    const int code = key_code(sym, mod);
+    if (code == KEY_ESC) return SHORTCUT_ESC;
+    if (shift) return SHORTCUT_NONE;
+    for (int s : EXTENDED_SHORTCUTS)
+        if (code == s) return s;
     return SHORTCUT_NONE;
 }
 

@@ -77,7 +77,9 @@
 //
 // Keys (keyboard.cpp, keys.h) arrive as SDL key events for the keys that
 // type nothing and as text input for the rest, and wait in a buffer of 15 as
-// the BIOS's would; the shortcut keys (Ctrl+Z, Ctrl+Y) in one of their own. In text mode the console is the terminal (terminal.cpp).
+// the BIOS's would; the editor screen's shortcut keys (Ctrl+Z, Ctrl+Y, the
+// letters and cursor keys of its commands) in one of their own, from the key
+// events. In text mode the console is the terminal (terminal.cpp).
 //
 // The close request of the window is handled in one place, handle() in
 // window.cpp, which every wait of the binding runs its events through: the

@@ -86,7 +86,7 @@ constexpr int VIDEO_MEMORY_SIZE = 1 << 20;
 // The events web_canvas.js hands over, four numbers each.
 constexpr int EVENT_POINTER = 1;  // screen x, screen y, buttons held
 constexpr int EVENT_KEY = 2;      // key code; KeyBuffer::EXTENDED | scan code for an extended key
-constexpr int EVENT_SHORTCUT = 3; // SHORTCUT_UNDO or SHORTCUT_REDO
+constexpr int EVENT_SHORTCUT = 3; // a SHORTCUT_ code of devices.h
 constexpr int EVENT_BATCH = 64;
 
 class Binding final : public VideoDevice,

@@ -25,6 +25,14 @@ var TilesmithWebLibrary = {
     EXTENDED: 0x100,
     SHORTCUT_UNDO: 26,
     SHORTCUT_REDO: 25,
+    // The editor screen's other keys, as platform/devices/devices.h codes
+    // them: Ctrl and a letter as its control code, a letter as itself (the
+    // capital with Shift), Esc as 27, the cursor keys and F1 as EXTENDED and
+    // their scan code.
+    CTRL_SHORTCUTS: { 's': 19, 'o': 15, 'n': 14, 'c': 3, 'v': 22 },
+    LETTER_SHORTCUTS: { 'b': '', 'f': 'F', 'h': '', 'r': 'R', 't': '', 'v': '', 'x': '' },
+    EXTENDED_SHORTCUTS: ['F1', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown',
+                         'Insert', 'Delete'],
     QUEUE_LIMIT: 1024,
     events: [],
     canvas: null,
@@ -125,8 +133,9 @@ var TilesmithWebLibrary = {
     // keyboard layout; keys with Ctrl, Alt or Meta stay the browser's, and
     // so does Tab, which takes the keyboard to the page's buttons (the
     // editor has no use for it but as a character of a file name). The
-    // editor's shortcuts (Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y) are its own while
-    // the canvas has the focus, and the browser's everywhere else.
+    // editor's shortcuts (Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y, Ctrl+S, Ctrl+O,
+    // Ctrl+N, Ctrl+C, Ctrl+V) are its own while the canvas has the focus, and
+    // the browser's everywhere else; so are its plain keys (H, arrows, F1).
     keyDown: function(e) {
       var T = TilesmithWeb;
       var target = e.target;
@@ -151,10 +160,31 @@ var TilesmithWebLibrary = {
       } else if (e.key.length === 1 && e.key.charCodeAt(0) >= 0x20 && e.key.charCodeAt(0) < 0x80) {
         code = e.key.charCodeAt(0);
       }
+      // A key of the editor screen types as well: a field reads that.
+      var editorKey = T.editorKeyOf(e);
+      if (editorKey && document.activeElement === T.canvas) T.queue(T.EVENT_SHORTCUT, editorKey, 0, 0);
       if (code < 0) return;
-      // Function keys keep their meaning for the browser (reload, full screen).
-      if (!/^F\d+$/.test(e.key)) e.preventDefault();
+      // Function keys keep their meaning for the browser (reload, full
+      // screen), but for F1 on the canvas, the editor's help.
+      if (!/^F\d+$/.test(e.key) || (editorKey && document.activeElement === T.canvas)) e.preventDefault();
       T.queue(T.EVENT_KEY, code, 0, 0);
+    },
+
+    // A key without Ctrl as the editor screen's key, or 0. The letter is the
+    // one the layout gives; Shift picks Shift+R and Shift+F, whatever Caps
+    // Lock says; the cursor keys and F1 count without Shift.
+    editorKeyOf: function(e) {
+      var T = TilesmithWeb;
+      if (e.key === 'Escape') return 27;
+      if (/^[a-z]$/i.test(e.key)) {
+        var letter = e.key.toLowerCase();
+        if (!(letter in T.LETTER_SHORTCUTS)) return 0;
+        if (!e.shiftKey) return letter.charCodeAt(0);
+        var shifted = T.LETTER_SHORTCUTS[letter];
+        return shifted ? shifted.charCodeAt(0) : 0;
+      }
+      if (!e.shiftKey && T.EXTENDED_SHORTCUTS.indexOf(e.key) >= 0) return T.EXTENDED | T.SCAN_CODES[e.key];
+      return 0;
     },
 
     // The letter as the keyboard layout gives it, or, on a layout whose
@@ -166,7 +196,7 @@ var TilesmithWebLibrary = {
                  : e.code === 'KeyZ' ? 'z' : e.code === 'KeyY' ? 'y' : '';
       if (letter === 'z') return e.shiftKey ? T.SHORTCUT_REDO : T.SHORTCUT_UNDO;
       if (letter === 'y') return T.SHORTCUT_REDO;
-      return 0;
+      return T.CTRL_SHORTCUTS[letter] || 0;
     },
   },
 

@@ -147,4 +147,84 @@ TEST(SdlKeys, ShortcutKeys) {
     }
 }
 
+// The editor screen's command keys. The letters come from the layout's key
+// (sym), Shift picks the second of R and F whatever Caps Lock says; the
+// cursor keys and F1 count without Shift, the keypad's twins when Num Lock
+// is off; Alt or the system key make any of them another key. Those that
+// type still type: a field reads the same key as before.
+TEST(SdlKeys, CommandKeysAndWhatTheyStillType) {
+    using namespace platform;
+    const struct {
+        const char* name;
+        SDL_Keycode sym;
+        uint16_t mod;
+        int shortcut;
+        Reads typed;  // as the key events give it; letters type through text input
+    } cases[] = {
+        {"H", SDLK_h, KMOD_NONE, SHORTCUT_H, {NONE, NONE}},
+        {"V", SDLK_v, KMOD_NONE, SHORTCUT_V, {NONE, NONE}},
+        {"R", SDLK_r, KMOD_NONE, SHORTCUT_R, {NONE, NONE}},
+        {"R, Caps Lock on", SDLK_r, KMOD_CAPS, SHORTCUT_R, {NONE, NONE}},
+        {"Shift+R", SDLK_r, KMOD_LSHIFT, SHORTCUT_SHIFT_R, {NONE, NONE}},
+        {"Shift+R, Caps Lock on", SDLK_r, KMOD_RSHIFT | KMOD_CAPS, SHORTCUT_SHIFT_R, {NONE, NONE}},
+        {"F", SDLK_f, KMOD_NONE, SHORTCUT_F, {NONE, NONE}},
+        {"Shift+F", SDLK_f, KMOD_LSHIFT, SHORTCUT_SHIFT_F, {NONE, NONE}},
+        {"X", SDLK_x, KMOD_NONE, SHORTCUT_X, {NONE, NONE}},
+        {"T", SDLK_t, KMOD_NUM, SHORTCUT_T, {NONE, NONE}},
+        {"B", SDLK_b, KMOD_NONE, SHORTCUT_B, {NONE, NONE}},
+        {"Shift+H: no key of the editor", SDLK_h, KMOD_LSHIFT, SHORTCUT_NONE, {NONE, NONE}},
+        {"Alt+H", SDLK_h, KMOD_LALT, SHORTCUT_NONE, {NONE, NONE}},
+        {"system key+T", SDLK_t, KMOD_LGUI, SHORTCUT_NONE, {NONE, NONE}},
+        {"G: no key of the editor", SDLK_g, KMOD_NONE, SHORTCUT_NONE, {NONE, NONE}},
+        {"Left", SDLK_LEFT, KMOD_NONE, SHORTCUT_LEFT, {0, 0x4B}},
+        {"Right", SDLK_RIGHT, KMOD_NONE, SHORTCUT_RIGHT, {0, 0x4D}},
+        {"Up", SDLK_UP, KMOD_NONE, SHORTCUT_UP, {0, 0x48}},
+        {"Down", SDLK_DOWN, KMOD_NUM, SHORTCUT_DOWN, {0, 0x50}},
+        {"keypad 4, Num Lock off", SDLK_KP_4, KMOD_NONE, SHORTCUT_LEFT, {0, 0x4B}},
+        {"keypad 4, Num Lock on: a digit", SDLK_KP_4, KMOD_NUM, SHORTCUT_NONE, {NONE, NONE}},
+        {"Shift+Left", SDLK_LEFT, KMOD_LSHIFT, SHORTCUT_NONE, {0, 0x4B}},
+        {"Ctrl+Left", SDLK_LEFT, KMOD_LCTRL, SHORTCUT_NONE, {0, 0x4B}},
+        {"Page Down", SDLK_PAGEDOWN, KMOD_NONE, SHORTCUT_PAGE_DOWN, {0, 0x51}},
+        {"Page Up", SDLK_PAGEUP, KMOD_NONE, SHORTCUT_PAGE_UP, {0, 0x49}},
+        {"keypad 3, Num Lock off", SDLK_KP_3, KMOD_NONE, SHORTCUT_PAGE_DOWN, {0, 0x51}},
+        {"Insert", SDLK_INSERT, KMOD_NONE, SHORTCUT_INSERT, {0, 0x52}},
+        {"Delete", SDLK_DELETE, KMOD_NONE, SHORTCUT_DELETE, {0, 0x53}},
+        {"keypad point, Num Lock off", SDLK_KP_PERIOD, KMOD_NONE, SHORTCUT_DELETE, {0, 0x53}},
+        {"F1", SDLK_F1, KMOD_NONE, SHORTCUT_F1, {0, 0x3B}},
+        {"F2: no key of the editor", SDLK_F2, KMOD_NONE, SHORTCUT_NONE, {0, 0x3C}},
+        {"Home: no key of the editor", SDLK_HOME, KMOD_NONE, SHORTCUT_NONE, {0, 0x47}},
+        {"Esc", SDLK_ESCAPE, KMOD_NONE, SHORTCUT_ESC, {27, NONE}},
+        {"Shift+Esc", SDLK_ESCAPE, KMOD_LSHIFT, SHORTCUT_ESC, {27, NONE}},
+        {"Enter: no key of the editor", SDLK_RETURN, KMOD_NONE, SHORTCUT_NONE, {13, NONE}},
+        {"Ctrl+S", SDLK_s, KMOD_LCTRL, SHORTCUT_CTRL_S, {NONE, NONE}},
+        {"Ctrl+O", SDLK_o, KMOD_RCTRL, SHORTCUT_CTRL_O, {NONE, NONE}},
+        {"Ctrl+N", SDLK_n, KMOD_LCTRL | KMOD_CAPS, SHORTCUT_CTRL_N, {NONE, NONE}},
+        {"Ctrl+C", SDLK_c, KMOD_LCTRL, SHORTCUT_CTRL_C, {NONE, NONE}},
+        {"Ctrl+V", SDLK_v, KMOD_LCTRL, SHORTCUT_CTRL_V, {NONE, NONE}},
+        {"Ctrl+H", SDLK_h, KMOD_LCTRL, SHORTCUT_NONE, {NONE, NONE}},
+        {"Ctrl+Alt+S (AltGr)", SDLK_s, KMOD_LCTRL | KMOD_RALT, SHORTCUT_NONE, {NONE, NONE}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sdl::shortcut_code(c.sym, c.mod), c.shortcut) << c.name;
+        const Reads got = reads_of(sdl::key_code(c.sym, c.mod));
+        EXPECT_TRUE(got == c.typed) << c.name << ": types " << got.first << ", " << got.second;
+    }
+}
+
+// Each code is one key's: two keys with one code would run one command.
+TEST(SdlKeys, EveryShortcutCodeIsOneKeys) {
+    using namespace platform;
+    const int codes[] = {SHORTCUT_UNDO, SHORTCUT_REDO, SHORTCUT_CTRL_C, SHORTCUT_CTRL_N, SHORTCUT_CTRL_O,
+                         SHORTCUT_CTRL_S, SHORTCUT_CTRL_V, SHORTCUT_ESC, SHORTCUT_B, SHORTCUT_F,
+                         SHORTCUT_SHIFT_F, SHORTCUT_H, SHORTCUT_R, SHORTCUT_SHIFT_R, SHORTCUT_T,
+                         SHORTCUT_V, SHORTCUT_X, SHORTCUT_F1, SHORTCUT_UP, SHORTCUT_PAGE_UP,
+                         SHORTCUT_LEFT, SHORTCUT_RIGHT, SHORTCUT_DOWN, SHORTCUT_PAGE_DOWN,
+                         SHORTCUT_INSERT, SHORTCUT_DELETE};
+    std::set<int> seen;
+    for (int c : codes) {
+        EXPECT_NE(c, SHORTCUT_NONE);
+        EXPECT_TRUE(seen.insert(c).second) << c;
+    }
+}
+
 }  // namespace

@@ -15,6 +15,8 @@
 //   key Enter|Escape|Backspace    the same
 //   key Control+z|Control+y|Control+Shift+Z
 //                                 the undo or redo key, pressed now
+//   key h|Shift+R|ArrowLeft|t|Control+s|...
+//                                 a key of the editor screen, pressed now
 //   early TEXT                    typed now, byte by byte, whether a field is open or not
 //   early-key Enter|Escape|Backspace
 //   frame NAME [plain]            the screen shown now, written as FRAME_DIR/NAME.png
@@ -65,9 +67,22 @@ int key_code(const std::string& name) {
 }
 
 int shortcut_code(const std::string& name) {
-    if (name == "Control+z") return platform::SHORTCUT_UNDO;
-    if (name == "Control+y" || name == "Control+Shift+Z") return platform::SHORTCUT_REDO;
-    return platform::SHORTCUT_NONE;
+    using namespace platform;
+    if (name == "Control+z") return SHORTCUT_UNDO;
+    if (name == "Control+y" || name == "Control+Shift+Z") return SHORTCUT_REDO;
+    static const std::pair<const char*, int> keys[] = {
+        {"Control+s", SHORTCUT_CTRL_S}, {"Control+o", SHORTCUT_CTRL_O}, {"Control+n", SHORTCUT_CTRL_N},
+        {"Control+c", SHORTCUT_CTRL_C}, {"Control+v", SHORTCUT_CTRL_V}, {"b", SHORTCUT_B},
+        {"f", SHORTCUT_F},              {"Shift+F", SHORTCUT_SHIFT_F},  {"h", SHORTCUT_H},
+        {"r", SHORTCUT_R},              {"Shift+R", SHORTCUT_SHIFT_R},  {"t", SHORTCUT_T},
+        {"v", SHORTCUT_V},              {"x", SHORTCUT_X},              {"F1", SHORTCUT_F1},
+        {"ArrowUp", SHORTCUT_UP},       {"ArrowDown", SHORTCUT_DOWN},   {"ArrowLeft", SHORTCUT_LEFT},
+        {"ArrowRight", SHORTCUT_RIGHT}, {"PageUp", SHORTCUT_PAGE_UP},   {"PageDown", SHORTCUT_PAGE_DOWN},
+        {"Insert", SHORTCUT_INSERT},    {"Delete", SHORTCUT_DELETE},
+    };
+    for (const auto& [key, code] : keys)
+        if (name == key) return code;
+    return SHORTCUT_NONE;
 }
 
 // One run of the program, from start-up to the end of its actions.
@@ -125,7 +140,7 @@ int main(int argc, char** argv) {
             // Pressed now, and acted on at the start of the editor's next turn.
             Scripted* io = &s.io;
             const int code = shortcut_code(word);
-            s.io.then([io, code] { io->shortcut_now(code); });
+            s.io.then([io, code] { io->press_now(code); });
             s.rest(REST);
         } else if (what == "key" && key_code(word) >= 0) {  // the word read just above
             s.io.key(key_code(word));

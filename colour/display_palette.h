@@ -1,0 +1,33 @@
+// The palette that shows a picture of true colours on the 256-colour
+// display, and the picture's pixels as indices into it.
+//
+// A picture of at most 256 colours is shown exactly: its colours in the
+// order they first occur, row by row. A picture of more is quantised by
+// libimagequant (with dithering), or, in a build without it
+// (TILESMITH_HAVE_IMAGEQUANT undefined), mapped to the fixed colour cube
+// below. The palette is for the display only: what a piece takes are the
+// true colours.
+#pragma once
+
+#include <cstdint>
+
+#include "state/state.h"
+
+namespace colour {
+
+// shown: width x height colours row by row (width at most 640, height at
+// most 480). Fills all 256 entries of palette and writes pixel (x, y)'s
+// index at destination[y * 640 + x]. Entries that no pixel uses are black,
+// but for 254, the colour of the pick's square cursor, which is white; the
+// quantiser makes at most 254 colours so that it stays so. False, with
+// nothing written, when the quantiser fails (out of memory).
+bool make_display_palette(const state::Rgb* shown, int width, int height, state::Rgb* palette,
+                          uint8_t* destination);
+
+// The fallback palette: 8 reds x 8 greens x 4 blues, entry
+// r * 32 + g * 4 + b, each component spread evenly over 0 to 255; a colour
+// maps to the entry nearest in each component.
+void cube_palette(state::Rgb* palette);
+uint8_t cube_index(state::Rgb colour);
+
+}  // namespace colour
