@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package on this machine, as a user gets it (root; it installs
 # the package and removes it again, so it is not part of ./test):
-#   build, cpack -G DEB, lintian, apt-get install -y ./tilesmith_*.deb,
+#   build, the package target, lintian, apt-get install -y ./tilesmith_*.deb,
 #   tilesmith started from a folder of /tmp under Xvfb with its screen
 #   compared with the golden first screen, the desktop's view of the
 #   installed files, apt-get remove -y tilesmith.
@@ -19,8 +19,8 @@ echo "== build"
 "$here/scripts/setup.sh" >/dev/null
 cd "$here/build"
 rm -f tilesmith_*.deb
-echo "== cpack -G DEB"
-cpack -G DEB | grep -E '^CPack: - package'
+echo "== cmake --build build --target package"
+cmake --build . --target package | grep -E '^CPack: - package'
 deb=$(ls tilesmith_*.deb)
 dpkg-deb -f "$deb" Package Version Architecture Depends Section
 

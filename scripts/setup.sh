@@ -66,7 +66,13 @@ fi
 [ "${TILESMITH_SETUP:-all}" = editor ] || "$TILESMITH_ROOT/scripts/web_deps.sh" fetch
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S "$TILESMITH_ROOT" -B "$TILESMITH_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The tests, fuzzers and benchmarks belong to a plain build (and so to the
+# package target) only for the whole setup; after ./run the package target
+# builds just what the package holds.
+checks=OFF
+[ "${TILESMITH_SETUP:-all}" != all ] || checks=ON
+cmake -S "$TILESMITH_ROOT" -B "$TILESMITH_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTILESMITH_CHECKS=$checks >/dev/null
 cmake --build "$TILESMITH_ROOT/build" -j "$jobs" ${1:+--target "$@"}
 
 # playwright-core for the browser tests, as package-lock.json pins it; only

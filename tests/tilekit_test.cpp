@@ -4,15 +4,14 @@
 // directly.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,136 +22,15 @@
 #include "platform/scripted/scripted.h"
 #include "state/state.h"
 #include "support/harness.h"
+#include "support/tilekit_run.h"
 #include "tilekit/commands.h"
 #include "tilekit/refusal.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
-
-const std::string STAND_PAL = TILESMITH_BUILD_DIR "/STAND.PAL";
-
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs the program in `dir` with the arguments as given (already quoted),
-// after the shell words `before` (a limit, another user).
-Outcome tilekit(const std::string& dir, const std::string& args, const std::string& before = "") {
-    const std::string out = dir + "/../tilekit.out", err = dir + "/../tilekit.err";
-    const std::string command = "cd '" + dir + "' && " + before + " '" TILESMITH_BUILD_DIR "/tilekit' " + args +
-                                " >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
-}
-
-std::string fresh_dir() { return fs::path(harness::temp_path("x")).parent_path().string(); }
-
-std::vector<std::string> names_in(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// A work as the editor saves it in a fresh run: signature text, then zeros.
-Bytes make_work(int tiles, uint32_t seed, int colours_below = 132) {
-    Bytes w(438 + 256 * size_t(tiles), 0);
-    std::memcpy(w.data(), "Brickadoon 1.0 Files", 21);
-    w[40] = uint8_t(tiles);
-    w[41] = uint8_t(tiles >> 8);
-    uint32_t s = seed;
-    auto next = [&] { return s = s * 1664525u + 1013904223u, s >> 8; };
-    for (int i = 42; i < 438; ++i) w[i] = uint8_t(next());
-    for (size_t i = 438; i < w.size(); ++i) w[i] = uint8_t(next() % colours_below);
-    return w;
-}
-
-state::Rgb work_colour(const Bytes& w, int i) { return {w[42 + 3 * i], w[43 + 3 * i], w[44 + 3 * i]}; }
-uint8_t work_pixel(const Bytes& w, int tile, int x, int y) { return w[438 + 256 * tile + x * 16 + y]; }
-
-struct Image {
-    uint32_t width = 0, height = 0;
-    int colour_type = 0;
-    Bytes pixels;        // one byte per index, or RGBA
-    Bytes palette;       // PLTE entries, 3 bytes each
-    std::string tile_count;
-};
-
-void append(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
-// An 8-bit RGBA (or RGB when opaque) PNG of the test's own.
-Bytes encode_rgba(uint32_t width, uint32_t height, const Bytes& rgba, bool with_alpha) {
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    std::vector<Bytes> rows(height);
-    std::vector<png_bytep> row_pointers(height);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(png, &out, append, nullptr);
-    png_set_IHDR(png, info, width, height, 8, with_alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    const int channels = with_alpha ? 4 : 3;
-    for (uint32_t y = 0; y < height; ++y) {
-        rows[y].resize(size_t(width) * channels);
-        for (uint32_t x = 0; x < width; ++x)
-            for (int c = 0; c < channels; ++c) rows[y][x * channels + c] = rgba[(size_t(y) * width + x) * 4 + c];
-        row_pointers[y] = rows[y].data();
-    }
-    png_write_image(png, row_pointers.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
-
-bool decode(const std::string& path, Image& img) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    std::vector<png_bytep> rows;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    img.width = png_get_image_width(png, info);
-    img.height = png_get_image_height(png, info);
-    img.colour_type = png_get_color_type(png, info);
-    png_colorp colours;
-    int count = 0;
-    if (png_get_PLTE(png, info, &colours, &count))
-        for (int i = 0; i < count; ++i) img.palette.insert(img.palette.end(), {colours[i].red, colours[i].green, colours[i].blue});
-    png_textp texts;
-    const int n = png_get_text(png, info, &texts, nullptr);
-    for (int i = 0; i < n; ++i)
-        if (std::strcmp(texts[i].key, "Tile count") == 0) img.tile_count = texts[i].text;
-    img.pixels.resize(png_get_rowbytes(png, info) * img.height);
-    rows.resize(img.height);
-    for (uint32_t y = 0; y < img.height; ++y) rows[y] = img.pixels.data() + y * png_get_rowbytes(png, info);
-    png_read_image(png, rows.data());
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return true;
-}
+using namespace tkrun;
+using tkrun::tilekit;  // the program, not the namespace of its code
 
 // ---------------------------------------------------------------- round trip
 
@@ -160,28 +38,36 @@ struct RoundTripCase {
     const char* name;
     int tiles;
     std::string layout;  // options for both directions
-    int columns, spacing, margin;
+    int columns, spacing, margin, extrude;
+    uint32_t width, height;  // of the sheet
+    std::string export_only = "";
 };
 void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 
 class RoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
+// The whole sheet is compared with one built here from the layout's rule:
+// each cell of 16 + 2 * extrude pixels holds its tile, whose edge pixels
+// repeat outwards (the corners take the corner pixel); everything else is 0.
 TEST_P(RoundTrip, ExportThenImportGivesBackTheWorkByteForByte) {
     const RoundTripCase& c = GetParam();
     const std::string dir = fresh_dir();
     const Bytes work = make_work(c.tiles, 7u + c.tiles);
     harness::write_file(dir + "/a.til", work);
 
-    Outcome run = tilekit(dir, "export a.til sheet.png " + c.layout);
+    Outcome run = tilekit(dir, "export a.til sheet.png " + c.layout + " " + c.export_only);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
 
     Image sheet;
     ASSERT_TRUE(decode(dir + "/sheet.png", sheet));
     EXPECT_EQ(sheet.colour_type, PNG_COLOR_TYPE_PALETTE);
+    const int side = 16 + 2 * c.extrude;
     const int columns = std::min(c.tiles, c.columns), rows = (c.tiles + columns - 1) / columns;
-    ASSERT_EQ(sheet.width, uint32_t(2 * c.margin + columns * 16 + (columns - 1) * c.spacing));
-    ASSERT_EQ(sheet.height, uint32_t(2 * c.margin + rows * 16 + (rows - 1) * c.spacing));
+    ASSERT_EQ(sheet.width, c.width);
+    ASSERT_EQ(sheet.height, c.height);
+    ASSERT_EQ(c.width, uint32_t(2 * c.margin + columns * side + (columns - 1) * c.spacing));
+    ASSERT_EQ(c.height, uint32_t(2 * c.margin + rows * side + (rows - 1) * c.spacing));
     EXPECT_EQ(sheet.tile_count, std::to_string(c.tiles));
     // PLTE: the work's 132 colours, then STAND.PAL from entry 132 on.
     ASSERT_EQ(sheet.palette.size(), 768u);
@@ -189,13 +75,17 @@ TEST_P(RoundTrip, ExportThenImportGivesBackTheWorkByteForByte) {
     const Bytes standard = harness::read_file(STAND_PAL);
     ASSERT_EQ(standard.size(), 768u);
     EXPECT_TRUE(std::equal(standard.begin() + 396, standard.end(), sheet.palette.begin() + 396));
-    for (int t = 0; t < c.tiles; t += std::max(1, c.tiles / 50))
-        for (int x = 0; x < 16; ++x)
-            for (int y = 0; y < 16; ++y) {
-                const uint32_t sx = c.margin + (t % columns) * (16 + c.spacing) + x;
-                const uint32_t sy = c.margin + (t / columns) * (16 + c.spacing) + y;
-                ASSERT_EQ(sheet.pixels[sy * sheet.width + sx], work_pixel(work, t, x, y)) << t << " " << x << " " << y;
+    Bytes expected(size_t(sheet.width) * sheet.height, 0);
+    auto clamp = [](int v) { return std::clamp(v, 0, 15); };
+    for (int t = 0; t < c.tiles; ++t)
+        for (int cx = 0; cx < side; ++cx)
+            for (int cy = 0; cy < side; ++cy) {
+                const uint32_t sx = c.margin + (t % columns) * (side + c.spacing) + cx;
+                const uint32_t sy = c.margin + (t / columns) * (side + c.spacing) + cy;
+                expected[sy * sheet.width + sx] = work_pixel(work, t, clamp(cx - c.extrude), clamp(cy - c.extrude));
             }
+    for (uint32_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(sheet.pixels[i], expected[i]) << "pixel (" << i % sheet.width << ", " << i / sheet.width << ")";
 
     run = tilekit(dir, "import sheet.png b.til " + c.layout);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -204,11 +94,20 @@ TEST_P(RoundTrip, ExportThenImportGivesBackTheWorkByteForByte) {
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"a.til", "b.til", "sheet.png"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tilekit, RoundTrip,
-                         ::testing::Values(RoundTripCase{"single", 1, "", 16, 0, 0},
-                                           RoundTripCase{"full_bank", 1000, "", 16, 0, 0},
-                                           RoundTripCase{"spaced", 37, "--columns 5 --spacing 2 --margin 3", 5, 2, 3}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Tilekit, RoundTrip,
+    ::testing::Values(RoundTripCase{"single", 1, "", 16, 0, 0, 0, 16, 16},
+                      RoundTripCase{"full_bank", 1000, "", 16, 0, 0, 0, 256, 1008},
+                      RoundTripCase{"spaced", 37, "--columns 5 --spacing 2 --margin 3", 5, 2, 3, 0, 94, 148},
+                      // 7 tiles in cells of 18, the last of two rows empty.
+                      RoundTripCase{"extruded", 7, "--extrude 1 --columns 4", 4, 0, 0, 1, 72, 36},
+                      RoundTripCase{"extruded_most", 11, "--extrude 8 --columns 3 --spacing 5 --margin 64", 3, 5, 64, 8,
+                                    234, 271},
+                      RoundTripCase{"single_extruded", 1, "--extrude 3", 16, 0, 0, 3, 22, 22},
+                      // Index 0 transparent changes no index: the work comes back whole.
+                      RoundTripCase{"transparent", 20, "--columns 6 --extrude 2", 6, 0, 0, 2, 120, 80,
+                                    "--transparent 0"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(TilekitExport, TiledTilesetPointsAtTheSheetFromItsOwnDirectory) {
     const std::string dir = fresh_dir();
@@ -433,6 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"truncated", "import cut.png new.til", "cut.png: not a valid PNG"},
         Refused{"not_png", "import text.png new.til", "text.png: not a PNG file"},
         Refused{"all_transparent", "import empty.png new.til", "holds no tiles"},
+        Refused{"extrusion_differs", "import one.png new.til --extrude 2",
+                "16 x 16 pixels is not a whole number of 16 x 16 tiles with margin 0, spacing 0, extrude 2"},
         Refused{"columns_differ", "import one.png new.til --spacing 4 --columns 3", "the sheet is 1 tile wide with margin 0, spacing 4"},
         Refused{"missing_sheet", "import none.png new.til", "none.png: cannot open"},
         Refused{"zero_count", "export zero.til new.png", "zero.til: not a tile file: its tile count is not 1 to 1000"},
@@ -511,6 +412,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "ro/c.gpl: cannot create a new file beside it: Permission denied"},
         Unwritable{"tileset_into_read_only_folder", "export w.til s.png --tsx ro/s.tsx", as_ordinary_user(),
                    "ro/s.tsx: cannot create a new file beside it: Permission denied"},
+        Unwritable{"godot_into_read_only_folder", "export w.til s.png --tsx s.tsx --godot ro/s.tres", as_ordinary_user(),
+                   "ro/s.tres: cannot create a new file beside it: Permission denied"},
         Unwritable{"file_size_limit", "palette --apply c.hex w.til", "ulimit -f 1 &&",
                    "w.til: cannot write: File too large; nothing was replaced"}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -569,40 +472,113 @@ struct Misuse {
     const char* name;
     std::string args;
     std::string message;
+    std::string command;  // whose usage follows; "" for every command's
 };
 void PrintTo(const Misuse& c, std::ostream* os) { *os << c.name; }
 
+const char* const COMMANDS[] = {"info", "export", "import", "palette"};
+
 class Usage : public ::testing::TestWithParam<Misuse> {};
 
-TEST_P(Usage, IsStatusTwoWithTheUsage) {
+// One line that says what is wrong, then the usage of the command named
+// (every command's when none is), and nothing written.
+TEST_P(Usage, IsStatusTwoWithOneLineAndTheCommandsUsage) {
+    const Misuse& c = GetParam();
     const std::string dir = fresh_dir();
     harness::write_file(dir + "/w.til", make_work(1, 1));
-    const Outcome run = tilekit(dir, GetParam().args);
+    const Outcome run = tilekit(dir, c.args);
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("usage: tilekit info WORK"), std::string::npos);
+    const size_t line_end = run.err.find('\n');
+    ASSERT_NE(line_end, std::string::npos) << run.err;
+    const std::string line = run.err.substr(0, line_end), usage = run.err.substr(line_end + 1);
+    EXPECT_EQ(line.rfind("tilekit: ", 0), 0u) << line;
+    EXPECT_NE(line.find(c.message), std::string::npos) << line;
+    EXPECT_EQ(usage.rfind("usage: tilekit " + (c.command.empty() ? std::string("info") : c.command) + " ", 0), 0u)
+        << usage;
+    for (const char* other : COMMANDS)
+        EXPECT_EQ(usage.find("tilekit " + std::string(other) + " ") != std::string::npos,
+                  c.command.empty() || c.command == other)
+            << other << " in\n" << usage;
+    EXPECT_EQ(usage.find("Exit status"), std::string::npos) << "the usage, not the whole page:\n" << usage;
+    EXPECT_EQ(run.out, "");
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"w.til"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tilekit, Usage,
-    ::testing::Values(Misuse{"nothing", "", "no command given"}, Misuse{"unknown", "paint w.til", "unknown command paint"},
-                      Misuse{"option", "info w.til --fast", "unknown option --fast"},
-                      Misuse{"operands", "export w.til", "export takes 2 file names, not 1"},
-                      Misuse{"columns_zero", "export w.til s.png --columns 0", "--columns needs a number from 1 to 1000"},
-                      Misuse{"spacing_text", "export w.til s.png --spacing x", "--spacing needs a number"},
-                      Misuse{"margin_missing", "export w.til s.png --margin", "--margin needs a value"},
-                      Misuse{"format", "palette w.til out.txt", "unknown palette format"},
-                      Misuse{"same_outputs", "export w.til s.png --tsx ./s.png", "must be different files"},
-                      Misuse{"tsx_on_import", "import s.png w2.til --tsx t.tsx", "--tsx"}),
+    ::testing::Values(
+        Misuse{"nothing", "", "no command given", ""}, Misuse{"unknown", "paint w.til", "unknown command paint", ""},
+        Misuse{"help_unknown", "help paint", "unknown command paint", ""},
+        Misuse{"help_two", "help info export", "help takes one command name", ""},
+        Misuse{"option", "info w.til --fast", "unknown option --fast", "info"},
+        Misuse{"operands", "export w.til", "export takes 2 file names, not 1", "export"},
+        Misuse{"columns_zero", "export w.til s.png --columns 0", "--columns needs a number from 1 to 1000", "export"},
+        Misuse{"spacing_text", "export w.til s.png --spacing x", "--spacing needs a number", "export"},
+        Misuse{"margin_missing", "export w.til s.png --margin", "--margin needs a value", "export"},
+        Misuse{"extrude_nine", "export w.til s.png --extrude 9", "--extrude needs a number from 0 to 8", "export"},
+        Misuse{"extrude_negative", "import s.png w2.til --extrude -1", "--extrude needs a number from 0 to 8", "import"},
+        Misuse{"transparent_256", "export w.til s.png --transparent 256", "--transparent needs a number from 0 to 255",
+               "export"},
+        Misuse{"godot_extension", "export w.til s.png --godot s.tscn", "--godot needs a file name ending in .tres",
+               "export"},
+        Misuse{"format", "palette w.til out.txt", "unknown palette format", "palette"},
+        Misuse{"same_outputs", "export w.til s.png --tsx ./s.png", "must be different files", "export"},
+        Misuse{"same_tilesets", "export w.til s.png --tsx t.tres --godot ./t.tres", "must be different files", "export"},
+        Misuse{"tsx_on_import", "import s.png w2.til --tsx t.tsx", "--tsx does not apply to import", "import"},
+        Misuse{"godot_on_import", "import s.png w2.til --godot t.tres", "--godot does not apply to import", "import"},
+        Misuse{"transparent_on_import", "import s.png w2.til --transparent 0", "--transparent does not apply to import",
+               "import"},
+        Misuse{"extrude_on_info", "info w.til --extrude 1", "does not apply to info", "info"},
+        Misuse{"transparent_on_palette", "palette w.til c.gpl --transparent 3", "--transparent does not apply to palette",
+               "palette"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(TilekitConventions, HelpAndVersionSucceed) {
+struct HelpCase {
+    const char* name;
+    std::string args;
+    std::string command;  // whose help; "" for the whole page
+};
+void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
+
+class Help : public ::testing::TestWithParam<HelpCase> {};
+
+// The page names every command and option; a command's help is its usage
+// and options alone, the same however it is asked for.
+TEST_P(Help, PrintsThePageOrOneCommandsHelp) {
+    const HelpCase& c = GetParam();
     const std::string dir = fresh_dir();
-    Outcome run = tilekit(dir, "--help");
+    const Outcome run = tilekit(dir, c.args);
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("usage: tilekit"), std::string::npos);
-    run = tilekit(dir, "--version");
+    EXPECT_EQ(run.err, "");
+    for (const char* other : COMMANDS)
+        EXPECT_EQ(run.out.find("tilekit " + std::string(other) + " ") != std::string::npos,
+                  c.command.empty() || c.command == other)
+            << other << " in\n" << run.out;
+    EXPECT_EQ(run.out.find("Exit status") != std::string::npos, c.command.empty()) << run.out;
+    if (c.command.empty()) {
+        EXPECT_EQ(run.out.rfind("usage: tilekit info WORK\n", 0), 0u) << run.out;
+    } else {
+        EXPECT_EQ(run.out.rfind("usage: tilekit " + c.command + " ", 0), 0u) << run.out;
+        EXPECT_EQ(run.out, tilekit(dir, "help " + c.command).out);
+    }
+    if (c.command.empty() || c.command == "export") {
+        for (const char* option : {"--extrude N", "--transparent N", "--tsx FILE", "--godot FILE.tres"})
+            EXPECT_NE(run.out.find(option), std::string::npos) << option << " in\n" << run.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tilekit, Help,
+                         ::testing::Values(HelpCase{"page", "--help", ""}, HelpCase{"help", "help", ""},
+                                           HelpCase{"unknown_command", "paint --help", ""},
+                                           HelpCase{"export", "export --help", "export"},
+                                           HelpCase{"export_after_operands", "export w.til s.png -h", "export"},
+                                           HelpCase{"import", "import -h", "import"},
+                                           HelpCase{"info", "info --help", "info"},
+                                           HelpCase{"palette", "palette --apply x --help", "palette"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(TilekitConventions, VersionSucceeds) {
+    const Outcome run = tilekit(fresh_dir(), "--version");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("tilekit 1.0", 0), 0u);
 }

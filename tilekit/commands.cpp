@@ -4,15 +4,18 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <optional>
 
 #include "state/state.h"
+#include "tilekit/arguments.h"
 #include "tilekit/files.h"
+#include "tilekit/help.h"
 #include "tilekit/layout.h"
 #include "tilekit/palette_files.h"
 #include "tilekit/png_sheet.h"
 #include "tilekit/refusal.h"
+#include "tilekit/sheet_export.h"
 #include "tilekit/sheet_import.h"
+#include "tilekit/tilesets.h"
 #include "tilekit/work.h"
 
 namespace tilekit {
@@ -22,105 +25,6 @@ namespace {
 // Each command holds the work it reads or writes: the editor's own state is
 // not used. 257 KB each, on the heap.
 std::unique_ptr<state::Work> fresh_work() { return std::make_unique<state::Work>(); }
-
-constexpr const char* USAGE =
-    "usage: tilekit info WORK\n"
-    "       tilekit export WORK SHEET.png [--columns N] [--spacing N] [--margin N] [--tsx FILE]\n"
-    "       tilekit import SHEET.png WORK [--palette-from WORK2] [--columns N] [--spacing N] [--margin N]\n"
-    "       tilekit palette WORK OUT.{gpl,pal,hex,act}\n"
-    "       tilekit palette --apply PALFILE WORK\n"
-    "       tilekit --help | --version\n";
-
-constexpr const char* HELP =
-    "\n"
-    "Bridges the tile editor's tile files (WORK) and indexed PNG tileset sheets\n"
-    "and palette files.\n"
-    "\n"
-    "  info     the tile count, the signature, the tile colours used and unused,\n"
-    "           and every pixel of index 132 or more\n"
-    "  export   an indexed PNG of 256 colours: the work's 132 tile colours, then\n"
-    "           entries 132 to 255 of STAND.PAL; tiles left to right, 16 to a row\n"
-    "           unless --columns says otherwise; --tsx also writes a Tiled tileset\n"
-    "  import   a sheet of 16 x 16 tiles to a new work. An indexed sheet whose\n"
-    "           tiles use only indices below 132 keeps its indices and colours;\n"
-    "           any other sheet is taken piece by piece through the editor's own\n"
-    "           colour allocation, from the tile colours of --palette-from or of\n"
-    "           STAND.PAL. Fully transparent pixels become index 0.\n"
-    "  palette  writes the 132 tile colours in the format of OUT's extension, or\n"
-    "           with --apply replaces a work's tile colours from PALFILE\n"
-    "\n"
-    "Layout: --margin pixels around the grid, --spacing pixels between tiles\n"
-    "(0 to 64 each), --columns tiles to a row (1 to 1000).\n"
-    "Exit status: 0 done, 1 input refused or output failed, 2 wrong usage.\n"
-    "Outputs are written to new files beside their targets and renamed into\n"
-    "place once all of them are whole; an output that is one of the command's\n"
-    "inputs is refused.\n";
-
-struct Arguments {
-    std::vector<std::string> operands;
-    Layout layout;
-    bool layout_given = false;
-    std::optional<std::string> tsx, palette_from, apply;
-};
-
-int number_option(const std::string& option, const std::string& text, int low, int high) {
-    long value = 0;
-    if (text.empty() || text.size() > 7) usage_error(option + " needs a number from " + std::to_string(low) +
-                                                     " to " + std::to_string(high));
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            usage_error(option + " needs a number from " + std::to_string(low) + " to " + std::to_string(high));
-        value = value * 10 + (c - '0');
-    }
-    if (value < low || value > high)
-        usage_error(option + " needs a number from " + std::to_string(low) + " to " + std::to_string(high));
-    return int(value);
-}
-
-Arguments parse(const std::vector<std::string>& args, size_t from) {
-    Arguments a;
-    for (size_t i = from; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) usage_error(arg + " needs a value");
-            return args[++i];
-        };
-        if (arg == "--columns") {
-            a.layout.columns = number_option(arg, value(), 1, MAX_COLUMNS);
-            a.layout.columns_given = true;
-            a.layout_given = true;
-        } else if (arg == "--spacing") {
-            a.layout.spacing = number_option(arg, value(), 0, MAX_GAP);
-            a.layout_given = true;
-        } else if (arg == "--margin") {
-            a.layout.margin = number_option(arg, value(), 0, MAX_GAP);
-            a.layout_given = true;
-        } else if (arg == "--tsx") {
-            a.tsx = value();
-        } else if (arg == "--palette-from") {
-            a.palette_from = value();
-        } else if (arg == "--apply") {
-            a.apply = value();
-        } else if (arg == "--") {
-            for (++i; i < args.size(); ++i) a.operands.push_back(args[i]);
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            usage_error("unknown option " + arg);
-        } else {
-            a.operands.push_back(arg);
-        }
-    }
-    return a;
-}
-
-void expect_operands(const Arguments& a, size_t count, const char* command) {
-    if (a.operands.size() != count)
-        usage_error(std::string(command) + " takes " + std::to_string(count) + " file name" +
-                    (count == 1 ? "" : "s") + ", not " + std::to_string(a.operands.size()));
-}
-
-void reject(bool present, const char* option, const char* command) {
-    if (present) usage_error(std::string(option) + " does not apply to " + command);
-}
 
 std::string plain_name(const std::string& path) {
     std::string name = std::filesystem::path(path).stem().string();
@@ -144,8 +48,10 @@ std::string index_ranges(const std::vector<int>& indices) {
 
 int info(const Arguments& a) {
     expect_operands(a, 1, "info");
-    reject(a.layout_given, "--columns/--spacing/--margin", "info");
+    reject(a.layout_given, "--columns/--spacing/--margin/--extrude", "info");
     reject(a.tsx.has_value(), "--tsx", "info");
+    reject(a.godot.has_value(), "--godot", "info");
+    reject(a.transparent.has_value(), "--transparent", "info");
     reject(a.palette_from.has_value(), "--palette-from", "info");
     reject(a.apply.has_value(), "--apply", "info");
     const std::string& work = a.operands[0];
@@ -187,40 +93,6 @@ int info(const Arguments& a) {
     return 0;
 }
 
-std::string xml_escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default:
-                out += static_cast<unsigned char>(c) < 0x20 ? '_' : c;
-        }
-    }
-    return out;
-}
-
-std::vector<uint8_t> tileset_xml(const std::string& sheet, const std::string& tsx, const std::string& name,
-                                 const Grid& grid, const Layout& layout, int tiles) {
-    namespace fs = std::filesystem;
-    const fs::path from = fs::weakly_canonical(fs::absolute(tsx)).parent_path();
-    const fs::path to = fs::weakly_canonical(fs::absolute(sheet));
-    fs::path relative = to.lexically_relative(from);
-    if (relative.empty()) relative = to;
-    const std::string text =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<tileset version=\"1.10\" tiledversion=\"1.10.2\" name=\"" + xml_escaped(name) +
-        "\" tilewidth=\"16\" tileheight=\"16\" spacing=\"" + std::to_string(layout.spacing) + "\" margin=\"" +
-        std::to_string(layout.margin) + "\" tilecount=\"" + std::to_string(tiles) + "\" columns=\"" +
-        std::to_string(grid.columns) + "\">\n"
-        " <image source=\"" + xml_escaped(relative.generic_string()) + "\" width=\"" +
-        std::to_string(grid.width) + "\" height=\"" + std::to_string(grid.height) + "\"/>\n"
-        "</tileset>\n";
-    return {text.begin(), text.end()};
-}
-
 bool same_path(const std::string& a, const std::string& b) {
     namespace fs = std::filesystem;
     return fs::weakly_canonical(fs::absolute(a)) == fs::weakly_canonical(fs::absolute(b));
@@ -232,7 +104,12 @@ int export_sheet(const Arguments& a) {
     reject(a.apply.has_value(), "--apply", "export");
     const std::string& work = a.operands[0];
     const std::string& sheet = a.operands[1];
-    if (a.tsx && same_path(*a.tsx, sheet)) usage_error("the sheet and the tileset must be different files");
+    std::vector<std::string> targets = {sheet};
+    if (a.tsx) targets.push_back(*a.tsx);
+    if (a.godot) targets.push_back(*a.godot);
+    for (size_t i = 0; i < targets.size(); ++i)
+        for (size_t j = i + 1; j < targets.size(); ++j)
+            if (same_path(targets[i], targets[j])) usage_error("the sheet and each tileset must be different files");
 
     const auto held = fresh_work();
     const state::Work& w = *held;
@@ -240,30 +117,34 @@ int export_sheet(const Arguments& a) {
     Inputs inputs;
     inputs.add(work);
     inputs.add(load_standard_palette(standard));
-    inputs.check_output(sheet);
-    if (a.tsx) inputs.check_output(*a.tsx);
+    for (const std::string& target : targets) inputs.check_output(target);
     load_work(*held, work);
 
     state::Rgb palette[state::PALETTE_SIZE];
-    std::memcpy(palette, standard, sizeof palette);
-    std::memcpy(palette, w.palette, sizeof(state::Rgb) * state::TILE_COLOUR_COUNT);
+    sheet_palette(w, standard, palette);
     const int tiles = w.header.tile_count;
     const Grid grid = export_grid(tiles, a.layout);
-    std::vector<uint8_t> pixels(size_t(grid.width) * grid.height, 0);
-    for (int t = 0; t < tiles; ++t) {
-        const uint32_t x0 = cell_x(grid, a.layout, t), y0 = cell_y(grid, a.layout, t);
-        for (int x = 0; x < CELL; ++x)
-            for (int y = 0; y < CELL; ++y) pixels[size_t(y0 + y) * grid.width + x0 + x] = w.tiles[t][x * CELL + y];
+    std::vector<Output> outputs = {{sheet, encode_indexed_png(grid.width, grid.height, sheet_indices(w, grid, a.layout),
+                                                              palette, tiles, a.transparent.value_or(-1))}};
+    const SheetFacts facts{plain_name(work), grid, a.layout, tiles};
+    if (a.tsx) outputs.push_back({*a.tsx, tiled_tileset(path_relative_to(sheet, *a.tsx), facts)});
+    GodotPath texture;
+    if (a.godot) {
+        texture = godot_sheet_path(sheet, *a.godot);
+        outputs.push_back({*a.godot, godot_tileset(texture.path, facts)});
     }
-    std::vector<Output> outputs = {{sheet, encode_indexed_png(grid.width, grid.height, pixels, palette, tiles)}};
-    if (a.tsx) outputs.push_back({*a.tsx, tileset_xml(sheet, *a.tsx, plain_name(work), grid, a.layout, tiles)});
     write_outputs(outputs);
+    if (texture.outside_project)
+        std::fprintf(stderr, "tilekit: warning: %s lies outside the Godot project of %s, where Godot cannot load it\n",
+                     sheet.c_str(), a.godot->c_str());
     return 0;
 }
 
 int import_sheet_command(const Arguments& a) {
     expect_operands(a, 2, "import");
     reject(a.tsx.has_value(), "--tsx", "import");
+    reject(a.godot.has_value(), "--godot", "import");
+    reject(a.transparent.has_value(), "--transparent", "import");
     reject(a.apply.has_value(), "--apply", "import");
     const std::string& sheet_path = a.operands[0];
     const std::string& work = a.operands[1];
@@ -300,8 +181,10 @@ int import_sheet_command(const Arguments& a) {
 
 int palette_command(const Arguments& a) {
     expect_operands(a, a.apply ? 1 : 2, "palette");
-    reject(a.layout_given, "--columns/--spacing/--margin", "palette");
+    reject(a.layout_given, "--columns/--spacing/--margin/--extrude", "palette");
     reject(a.tsx.has_value(), "--tsx", "palette");
+    reject(a.godot.has_value(), "--godot", "palette");
+    reject(a.transparent.has_value(), "--transparent", "palette");
     reject(a.palette_from.has_value(), "--palette-from", "palette");
     const auto held = fresh_work();
     if (!a.apply) {
@@ -336,10 +219,11 @@ int palette_command(const Arguments& a) {
 }  // namespace
 
 int run_command_line(const std::vector<std::string>& args) {
+    const std::string command = args.empty() ? "" : args[0];
     for (const std::string& arg : args) {
         if (arg == "--") break;
         if (arg == "--help" || arg == "-h") {
-            std::printf("%s%s", USAGE, HELP);
+            std::printf("%s", command_help(command).c_str());
             return 0;
         }
         if (arg == "--version") {
@@ -348,8 +232,13 @@ int run_command_line(const std::vector<std::string>& args) {
         }
     }
     if (args.empty()) usage_error("no command given");
-    const std::string& command = args[0];
-    const Arguments a = parse(args, 1);
+    if (command == "help") {
+        if (args.size() > 2) usage_error("help takes one command name");
+        if (args.size() == 2 && !is_command(args[1])) usage_error("unknown command " + args[1]);
+        std::printf("%s", (args.size() == 2 ? command_help(args[1]) : whole_help()).c_str());
+        return 0;
+    }
+    const Arguments a = parse_arguments(args, 1);
     if (command == "info") return info(a);
     if (command == "export") return export_sheet(a);
     if (command == "import") return import_sheet_command(a);
@@ -357,6 +246,6 @@ int run_command_line(const std::vector<std::string>& args) {
     usage_error("unknown command " + command);
 }
 
-const char* usage_text() { return USAGE; }
+std::string usage_text(const std::vector<std::string>& args) { return usage_of(args.empty() ? "" : args[0]); }
 
 }  // namespace tilekit

@@ -8,6 +8,8 @@
 namespace tilekit {
 
 int run_command_line(const std::vector<std::string>& args);
-const char* usage_text();
+// The usage printed after a wrong command line: that of the command named
+// first, or of every command.
+std::string usage_text(const std::vector<std::string>& args);
 
 }  // namespace tilekit

@@ -184,11 +184,12 @@ struct WriteGuard {
 };
 
 bool write_all(png_structp png, png_infop info, uint32_t width, uint32_t height, png_colorp colours,
-               png_textp texts, int text_count, png_bytepp rows) {
+               png_bytep alphas, int alpha_count, png_textp texts, int text_count, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, colours, 256);
+    if (alpha_count > 0) png_set_tRNS(png, info, alphas, alpha_count, nullptr);
     png_set_text(png, info, texts, text_count);
     png_write_info(png, info);
     png_write_image(png, rows);
@@ -199,7 +200,7 @@ bool write_all(png_structp png, png_infop info, uint32_t width, uint32_t height,
 }  // namespace
 
 std::vector<uint8_t> encode_indexed_png(uint32_t width, uint32_t height, const std::vector<uint8_t>& indices,
-                                        const state::Rgb* palette, int tile_count) {
+                                        const state::Rgb* palette, int tile_count, int transparent_index) {
     std::vector<uint8_t> out;
     ReadSource errors{nullptr, 0, 0, {}};
     WriteGuard guard;
@@ -210,6 +211,10 @@ std::vector<uint8_t> encode_indexed_png(uint32_t width, uint32_t height, const s
     png_set_write_fn(guard.png, &out, append_bytes, flush_nothing);
     png_color colours[256];
     for (int i = 0; i < 256; ++i) colours[i] = {palette[i].red, palette[i].green, palette[i].blue};
+    png_byte alphas[256];
+    const int alpha_count = transparent_index >= 0 && transparent_index < 256 ? transparent_index + 1 : 0;
+    std::memset(alphas, 255, sizeof alphas);
+    if (alpha_count > 0) alphas[transparent_index] = 0;
     std::string count = std::to_string(tile_count);
     char key[] = "Tile count";
     char software_key[] = "Software";
@@ -224,7 +229,8 @@ std::vector<uint8_t> encode_indexed_png(uint32_t width, uint32_t height, const s
     std::vector<png_bytep> rows(height);
     std::vector<uint8_t> copy = indices;  // libpng wants writable rows
     for (uint32_t y = 0; y < height; ++y) rows[y] = copy.data() + size_t(y) * width;
-    if (!write_all(guard.png, guard.info, width, height, colours, texts, 2, rows.data())) refuse(std::string("cannot encode the PNG: ") + errors.message);
+    if (!write_all(guard.png, guard.info, width, height, colours, alphas, alpha_count, texts, 2, rows.data()))
+        refuse(std::string("cannot encode the PNG: ") + errors.message);
     return out;
 }
 

@@ -41,8 +41,11 @@ using SizeCheck = std::function<void(uint32_t width, uint32_t height)>;
 // valid PNG of acceptable size.
 Sheet decode_png(const uint8_t* data, size_t size, const std::string& name, const SizeCheck& check);
 
-// An 8-bit indexed PNG with a 256-entry PLTE and the tile count text.
+// An 8-bit indexed PNG with a 256-entry PLTE and the tile count text. With a
+// transparent index (0 to 255; -1 for none) a tRNS chunk gives that entry
+// alpha 0 and the entries before it 255; those after it are opaque by PNG's
+// rule and are left out.
 std::vector<uint8_t> encode_indexed_png(uint32_t width, uint32_t height, const std::vector<uint8_t>& indices,
-                                        const state::Rgb* palette, int tile_count);
+                                        const state::Rgb* palette, int tile_count, int transparent_index = -1);
 
 }  // namespace tilekit

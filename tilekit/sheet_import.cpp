@@ -61,7 +61,7 @@ int sheet_tile_count(const Sheet& sheet, const Grid& grid, const Layout& layout)
         return int(sheet.tile_count_note);
     }
     int count = cells;
-    while (count > 0 && cell_transparent(sheet, cell_x(grid, layout, count - 1), cell_y(grid, layout, count - 1)))
+    while (count > 0 && cell_transparent(sheet, tile_x(grid, layout, count - 1), tile_y(grid, layout, count - 1)))
         --count;
     if (count == 0) refuse("the sheet holds no tiles: every cell is fully transparent");
     return count;
@@ -79,7 +79,7 @@ SheetImport import_sheet(state::Work& w, const Sheet& sheet, const Layout& layou
     result.kept_indices = sheet.indexed;
     if (sheet.indexed) {
         for (int t = 0; t < tiles; ++t) {
-            const uint32_t x0 = cell_x(grid, layout, t), y0 = cell_y(grid, layout, t);
+            const uint32_t x0 = tile_x(grid, layout, t), y0 = tile_y(grid, layout, t);
             for (uint32_t y = 0; y < CELL; ++y)
                 for (uint32_t x = 0; x < CELL; ++x) {
                     const uint8_t index = sheet.indices[size_t(y0 + y) * sheet.width + x0 + x];
@@ -96,7 +96,7 @@ SheetImport import_sheet(state::Work& w, const Sheet& sheet, const Layout& layou
         for (size_t i = 0; i < sheet.plte.size() && i < size_t(state::TILE_COLOUR_COUNT); ++i)
             w.palette[i] = sheet.plte[i];
         for (int t = 0; t < tiles; ++t) {
-            const uint32_t x0 = cell_x(grid, layout, t), y0 = cell_y(grid, layout, t);
+            const uint32_t x0 = tile_x(grid, layout, t), y0 = tile_y(grid, layout, t);
             for (int x = 0; x < CELL; ++x)
                 for (int y = 0; y < CELL; ++y)
                     w.tiles[t][x * CELL + y] = sheet.indices[size_t(y0 + y) * sheet.width + x0 + x];
@@ -104,7 +104,7 @@ SheetImport import_sheet(state::Work& w, const Sheet& sheet, const Layout& layou
         w.header.tile_count = uint16_t(tiles);
     } else {
         for (int t = 0; t < tiles; ++t)
-            result.approximated += take_piece(w, sheet, cell_x(grid, layout, t), cell_y(grid, layout, t), t);
+            result.approximated += take_piece(w, sheet, tile_x(grid, layout, t), tile_y(grid, layout, t), t);
     }
     return result;
 }

@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tilekit::Layout layout;
     layout.spacing = data[0] & 3;
     layout.margin = (data[0] >> 2) & 3;
+    layout.extrude = (data[0] >> 4) & 3;
     try {
         const tilekit::Sheet sheet = tilekit::decode_png(data + 1, size - 1, "fuzz", [&](uint32_t width, uint32_t height) {
             // Sheets of many empty cells are valid but only cost memory here.

@@ -1,0 +1,118 @@
+#include "tilekit/help.h"
+
+namespace tilekit {
+
+namespace {
+
+struct CommandText {
+    const char* name;
+    // Its synopsis, one line a form; a line that begins with a space goes on
+    // from the one before.
+    const char* synopsis;
+    const char* details;
+};
+
+constexpr CommandText COMMANDS[] = {
+    {"info", "tilekit info WORK\n",
+     "The tile count, the signature, the tile colours used and unused, and every\n"
+     "pixel of index 132 or more.\n"},
+    {"export",
+     "tilekit export WORK SHEET.png [--columns N] [--spacing N] [--margin N]\n"
+     "               [--extrude N] [--transparent N] [--tsx FILE] [--godot FILE.tres]\n",
+     "An indexed PNG of 256 colours: the work's 132 tile colours, then entries\n"
+     "132 to 255 of STAND.PAL. Tiles go left to right, 16 to a row unless\n"
+     "--columns says otherwise; margin, spacing and the cells after the last\n"
+     "tile are colour 0.\n"
+     "\n"
+     "  --columns N        tiles to a row, 1 to 1000\n"
+     "  --margin N         pixels around the grid, 0 to 64\n"
+     "  --spacing N        pixels between the cells, 0 to 64\n"
+     "  --extrude N        each tile's edge pixels repeated N times around it\n"
+     "                     (0 to 8): cells of 16 + 2N pixels\n"
+     "  --transparent N    palette entry N (0 to 255) fully transparent\n"
+     "  --tsx FILE         also a Tiled tileset that names the sheet\n"
+     "  --godot FILE.tres  also a Godot 4 TileSet resource that names the sheet\n"
+     "\n"
+     "The tilesets take exactly the 16 x 16 tiles, whatever the extrusion.\n"},
+    {"import",
+     "tilekit import SHEET.png WORK [--palette-from WORK2] [--columns N]\n"
+     "               [--spacing N] [--margin N] [--extrude N]\n",
+     "A sheet of 16 x 16 tiles, laid out as export lays it out, to a new work.\n"
+     "An indexed sheet whose tiles use only indices below 132 keeps its indices\n"
+     "and colours; any other sheet is taken piece by piece through the editor's\n"
+     "own colour allocation, from the tile colours of --palette-from or of\n"
+     "STAND.PAL. Fully transparent pixels become index 0.\n"
+     "\n"
+     "  --palette-from WORK2  start from the tile colours of another work\n"
+     "  --columns N           tiles to a row; must agree with the sheet's width\n"
+     "  --margin N            pixels around the grid, 0 to 64\n"
+     "  --spacing N           pixels between the cells, 0 to 64\n"
+     "  --extrude N           pixels of extrusion around each tile, 0 to 8\n"},
+    {"palette",
+     "tilekit palette WORK OUT.{gpl,pal,hex,act}\n"
+     "tilekit palette --apply PALFILE WORK\n",
+     "Writes the 132 tile colours in the format of OUT's extension (GIMP, JASC,\n"
+     "one rrggbb a line, Adobe), or with --apply replaces the first tile colours\n"
+     "of WORK from PALFILE, one for one; the tiles are not touched.\n"},
+};
+
+constexpr const char* OTHER_FORMS = "tilekit help [COMMAND] | COMMAND --help | --help | --version\n";
+
+constexpr const char* SUMMARY =
+    "\n"
+    "Bridges the tile editor's tile files (WORK) and indexed PNG tileset sheets,\n"
+    "Tiled and Godot tilesets, and palette files.\n"
+    "\n"
+    "  info     the tile count, the signature, the colours used and unused\n"
+    "  export   a work to a PNG sheet; --tsx and --godot add the tilesets,\n"
+    "           --extrude repeats the tiles' edges, --transparent makes one\n"
+    "           palette entry transparent\n"
+    "  import   a PNG sheet to a new work\n"
+    "  palette  the 132 tile colours to or from a palette file\n"
+    "\n"
+    "tilekit help COMMAND tells more of each.\n"
+    "Exit status: 0 done, 1 input refused or output failed, 2 wrong usage.\n"
+    "Outputs are written to new files beside their targets and renamed into\n"
+    "place once all of them are whole; an output that is one of the command's\n"
+    "inputs is refused.\n";
+
+const CommandText* find(const std::string& name) {
+    for (const CommandText& c : COMMANDS)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+// "usage: " before the first line, its width of spaces before the others.
+std::string usage_lines(const std::string& synopsis, bool first) {
+    std::string out;
+    size_t at = 0;
+    while (at < synopsis.size()) {
+        const size_t end = synopsis.find('\n', at);
+        out += first ? "usage: " : "       ";
+        out += synopsis.substr(at, end - at + 1);
+        first = false;
+        at = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool is_command(const std::string& name) { return find(name) != nullptr; }
+
+std::string usage_of(const std::string& command) {
+    if (const CommandText* c = find(command)) return usage_lines(c->synopsis, true);
+    std::string out;
+    for (const CommandText& c : COMMANDS) out += usage_lines(c.synopsis, out.empty());
+    return out + usage_lines(OTHER_FORMS, false);
+}
+
+std::string whole_help() { return usage_of("") + SUMMARY; }
+
+std::string command_help(const std::string& command) {
+    const CommandText* c = find(command);
+    if (!c) return whole_help();
+    return usage_lines(c->synopsis, true) + "\n" + c->details;
+}
+
+}  // namespace tilekit
