@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -16,7 +15,6 @@
 #include "state/tile_file.h"
 #include "state/work_file.h"
 #include "tilekit/commands.h"
-#include "tilekit/refusal.h"
 
 namespace {
 
@@ -45,17 +43,7 @@ extern "C" {
 // line takes them after the program's name. Returns its exit status; the
 // messages go to stdout and stderr as tilekit prints them.
 EMSCRIPTEN_KEEPALIVE int tilesmith_tilekit(const char* words) {
-    int status = 0;
-    try {
-        status = tilekit::run_command_line(words_of(words));
-    } catch (const tilekit::Refusal& refusal) {
-        std::fprintf(stderr, "tilekit: %s\n", refusal.what());
-        if (refusal.status == tilekit::STATUS_USAGE) std::fprintf(stderr, "%s", tilekit::usage_text());
-        status = refusal.status;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "tilekit: %s\n", error.what());
-        status = tilekit::STATUS_REFUSED;
-    }
+    const int status = tilekit::run_reporting(words_of(words));
     std::fflush(stdout);
     std::fflush(stderr);
     return status;

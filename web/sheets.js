@@ -63,7 +63,10 @@
     <label>Columns <input name="columns" type="number" min="1" max="1000" placeholder="16"></label>
     <label>Spacing <input name="spacing" type="number" min="0" max="64" placeholder="0"></label>
     <label>Margin <input name="margin" type="number" min="0" max="64" placeholder="0"></label>
+    <label>Extrude <input name="extrude" type="number" min="0" max="8" placeholder="0"></label>
+    <label>Transparent index <input name="transparent" type="number" min="0" max="255" placeholder="none"></label>
     <label><input name="tsx" type="checkbox"> Tiled tileset (.TSX)</label>
+    <label><input name="godot" type="checkbox"> Godot TileSet (.TRES)</label>
     <button type="button" name="run">Export</button>
   </fieldset>
   <fieldset id="sheet-import"><legend>Import a PNG sheet into a new tile file</legend>
@@ -73,6 +76,7 @@
     <label>Columns <input name="columns" type="number" min="1" max="1000" placeholder="all"></label>
     <label>Spacing <input name="spacing" type="number" min="0" max="64" placeholder="0"></label>
     <label>Margin <input name="margin" type="number" min="0" max="64" placeholder="0"></label>
+    <label>Extrude <input name="extrude" type="number" min="0" max="8" placeholder="0"></label>
     <button type="button" name="run">Import</button>
   </fieldset>
   <fieldset id="palette-export"><legend>Write the tile colours to a palette file</legend>
@@ -179,11 +183,15 @@
     'sheet-export'() {
       const sheet = needName(plainName($('sheet-export', 'sheet').value), 'sheet');
       const words = ['export', workPath($('sheet-export', 'work').value), inFolder(sheet),
-                     ...layoutWords('sheet-export', ['columns', 'spacing', 'margin'])];
+                     ...layoutWords('sheet-export', ['columns', 'spacing', 'margin', 'extrude', 'transparent'])];
       const outputs = [sheet];
       if ($('sheet-export', 'tsx').checked) {
         outputs.push(stem(sheet) + '.TSX');
         words.push('--tsx', inFolder(outputs[outputs.length - 1]));
+      }
+      if ($('sheet-export', 'godot').checked) {
+        outputs.push(stem(sheet) + '.TRES');
+        words.push('--godot', inFolder(outputs[outputs.length - 1]));
       }
       return { words, outputs };
     },
@@ -191,7 +199,7 @@
       const sheet = needName($('sheet-import', 'sheet').value, 'sheet (bring one in with Open file…)');
       const work = needName(plainName($('sheet-import', 'work').value), 'tile file');
       const words = ['import', inFolder(sheet), inFolder(work),
-                     ...layoutWords('sheet-import', ['columns', 'spacing', 'margin'])];
+                     ...layoutWords('sheet-import', ['columns', 'spacing', 'margin', 'extrude'])];
       const from = $('sheet-import', 'from').value;
       if (from) words.push('--palette-from', inFolder(from));
       return { words, outputs: [work] };

@@ -76,23 +76,30 @@ async function closeDialog(editor) {
 const folderFile = (editor, name) => editor.page.evaluate(n => Array.from(Module.tilesmith.read(n)), name).then(Buffer.from);
 
 // The sheet's pixels and palette against the work, cell by cell.
-function expectSheetOf(png, work, { columns = 16, spacing = 0, margin = 0 } = {}) {
+// With extrusion N each tile sits in a cell of 16 + 2N pixels, its edge
+// pixels repeated N times around it.
+function expectSheetOf(png, work, { columns = 16, spacing = 0, margin = 0, extrude = 0 } = {}) {
   const count = work.readUInt16LE(40);
   const across = Math.min(count, columns), down = Math.ceil(count / across);
+  const cell = 16 + 2 * extrude;
   assert.equal(png.colourType, 3);
-  assert.equal(png.width, 2 * margin + across * 16 + (across - 1) * spacing);
-  assert.equal(png.height, 2 * margin + down * 16 + (down - 1) * spacing);
+  assert.equal(png.width, 2 * margin + across * cell + (across - 1) * spacing);
+  assert.equal(png.height, 2 * margin + down * cell + (down - 1) * spacing);
   assert.equal(png.texts['Tile count'], String(count));
   assert.equal(png.plte.length, 256);
   for (let i = 0; i < 256; i++) {
     const want = i < 132 ? [...work.subarray(42 + 3 * i, 45 + 3 * i)] : [...STAND.subarray(3 * i, 3 * i + 3)];
     assert.deepEqual(png.plte[i], want, `palette entry ${i}`);
   }
+  const clamp = v => Math.max(0, Math.min(15, v));
   for (let t = 0; t < count; t++) {
-    const x0 = margin + (t % across) * (16 + spacing), y0 = margin + Math.floor(t / across) * (16 + spacing);
-    for (let x = 0; x < 16; x++)
-      for (let y = 0; y < 16; y++)
-        assert.equal(png.pixels[(y0 + y) * png.width + x0 + x], work[438 + t * 256 + x * 16 + y], `tile ${t} (${x}, ${y})`);
+    const x0 = margin + (t % across) * (cell + spacing), y0 = margin + Math.floor(t / across) * (cell + spacing);
+    for (let x = 0; x < cell; x++)
+      for (let y = 0; y < cell; y++) {
+        const tx = clamp(x - extrude), ty = clamp(y - extrude);
+        assert.equal(png.pixels[(y0 + y) * png.width + x0 + x], work[438 + t * 256 + tx * 16 + ty],
+                     `tile ${t}, cell pixel (${x}, ${y})`);
+      }
   }
 }
 
@@ -102,6 +109,10 @@ const EXPORTS = [
     args: ['--columns', '4', '--spacing', '2', '--margin', '3', '--tsx', 'TILES.TSX'],
     layout: { columns: 4, spacing: 2, margin: 3 } },
   { what: 'one column', fields: { columns: 1 }, args: ['--columns', '1'], layout: { columns: 1 } },
+  { what: 'extruded by 1 in 4 columns, index 0 transparent, with the Godot TileSet',
+    fields: { columns: 4, extrude: 1, transparent: 0, godot: true },
+    args: ['--columns', '4', '--extrude', '1', '--transparent', '0', '--godot', 'TILES.TRES'],
+    layout: { columns: 4, extrude: 1 } },
 ];
 
 test('export of a tile file of the folder: the sheet holds the work\'s tiles and colours, as tilekit writes it', async () => {
@@ -114,10 +125,18 @@ test('export of a tile file of the folder: the sheet holds the work\'s tiles and
     for (const c of EXPORTS) {
       const { status, said } = await command(editor, 'sheet-export',
                                              { work: 'W.TIL', sheet: 'tiles.png', columns: '', spacing: '', margin: '',
-                                               tsx: false, ...c.fields });
+                                               extrude: '', transparent: '', tsx: false, godot: false, ...c.fields });
       assert.equal(status, 0, `${c.what}: ${said}`);
       const sheet = await downloadWritten(editor, 'TILES.PNG');
-      expectSheetOf(decodePng(sheet), SEVEN, c.layout);
+      const png = decodePng(sheet);
+      expectSheetOf(png, SEVEN, c.layout);
+      // Only index 0 transparent when asked, no tRNS otherwise.
+      if (c.fields.transparent === 0) {
+        assert.equal(png.trns[0], 0);
+        assert.ok(png.trns.slice(1).every(a => a === 255), 'every other entry opaque');
+      } else {
+        assert.deepEqual(png.trns, []);
+      }
       tilekit(desktop, 'export', 'W.TIL', 'TILES.PNG', ...(c.args || []));
       assert.ok(sheet.equals(fs.readFileSync(path.join(desktop, 'TILES.PNG'))), `${c.what}: not tilekit's sheet`);
       if (c.fields.tsx) {
@@ -125,9 +144,18 @@ test('export of a tile file of the folder: the sheet holds the work\'s tiles and
         assert.equal(tsx.toString(), fs.readFileSync(path.join(desktop, 'TILES.TSX'), 'utf8'));
         assert.match(tsx.toString(), /<image source="TILES.PNG" width="76" height="40"\/>/);
       }
+      if (c.fields.godot) {
+        assert.equal(png.width, 72, 'seven tiles extruded by 1 in 4 columns are 72 x 36');
+        assert.equal(png.height, 36);
+        const tres = (await downloadWritten(editor, 'TILES.TRES')).toString();
+        assert.equal(tres, fs.readFileSync(path.join(desktop, 'TILES.TRES'), 'utf8'));
+        assert.match(tres, /^\[gd_resource type="TileSet" /);
+        assert.match(tres, /path="TILES.PNG"/);
+        assert.equal(tres.match(/^\d+:\d+\/0 = 0$/gm).length, 7, 'one atlas tile per tile');
+      }
       await closeDialog(editor);
     }
-    assert.match(await editor.text('#files'), /TILES\.PNG, TILES\.TSX, W\.TIL/);
+    assert.match(await editor.text('#files'), /TILES\.PNG, TILES\.TRES, TILES\.TSX, W\.TIL/);
   });
 });
 
@@ -177,6 +205,7 @@ test('import of a PNG sheet into a new tile file, as tilekit imports it', async 
   const desktop = scratchDir('sheets');
   fs.writeFileSync(path.join(desktop, 'W.TIL'), SEVEN);
   tilekit(desktop, 'export', 'W.TIL', 'LAID.PNG', '--columns', '3', '--spacing', '1', '--margin', '2');
+  tilekit(desktop, 'export', 'W.TIL', 'PUFFED.PNG', '--columns', '4', '--extrude', '1');
   fs.writeFileSync(path.join(desktop, 'PHOTO.PNG'), RGBA_SHEET);
   const cases = [
     { what: 'an indexed sheet with its layout', sheet: 'LAID.PNG', work: 'BACK.TIL',
@@ -185,6 +214,9 @@ test('import of a PNG sheet into a new tile file, as tilekit imports it', async 
         assert.ok(tilesOf(made).equals(tilesOf(SEVEN)), 'the tiles come back');
         assert.ok(coloursOf(made).equals(coloursOf(SEVEN)), 'the colours come back');
       } },
+    { what: 'an extruded sheet with its layout', sheet: 'PUFFED.PNG', work: 'UNPUFFED.TIL',
+      fields: { columns: 4, extrude: 1 }, args: ['--columns', '4', '--extrude', '1'],
+      check: made => assert.ok(tilesOf(made).equals(tilesOf(SEVEN)), 'the tiles come back') },
     { what: 'an RGBA sheet, from the standard colours', sheet: 'PHOTO.PNG', work: 'PHOTO.TIL', fields: {},
       check: made => assert.equal(made.readUInt16LE(40), 3) },
     { what: 'an RGBA sheet, from the colours of a work', sheet: 'PHOTO.PNG', work: 'MIXED.TIL',
@@ -192,13 +224,13 @@ test('import of a PNG sheet into a new tile file, as tilekit imports it', async 
       check: made => assert.equal(made.readUInt16LE(40), 3) },
   ];
   const dir = scratchDir('open');
-  for (const name of ['W.TIL', 'LAID.PNG', 'PHOTO.PNG']) fs.copyFileSync(path.join(desktop, name), path.join(dir, name));
+  for (const name of ['W.TIL', 'LAID.PNG', 'PUFFED.PNG', 'PHOTO.PNG']) fs.copyFileSync(path.join(desktop, name), path.join(dir, name));
   await withEditor(env, {}, async editor => {
-    await editor.openFiles(['W.TIL', 'LAID.PNG', 'PHOTO.PNG'].map(n => path.join(dir, n)));
+    await editor.openFiles(['W.TIL', 'LAID.PNG', 'PUFFED.PNG', 'PHOTO.PNG'].map(n => path.join(dir, n)));
     for (const c of cases) {
       const { status, said } = await command(editor, 'sheet-import',
                                              { sheet: c.sheet, work: c.work, from: '', columns: '', spacing: '',
-                                               margin: '', ...c.fields });
+                                               margin: '', extrude: '', ...c.fields });
       assert.equal(status, 0, `${c.what}: ${said}`);
       const made = await downloadWritten(editor, c.work);
       await closeDialog(editor);
