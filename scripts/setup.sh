@@ -15,7 +15,8 @@ PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libxext-dev li
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind strace
                desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
                libglib2.0-bin man-db file lintian dpkg-dev fakeroot chromium)
-WEB_PACKAGES=(emscripten node-acorn)
+# (dpkg-dev for `apt-get source` of the libraries the web build compiles.)
+WEB_PACKAGES=(emscripten node-acorn dpkg-dev)
 case "${TILESMITH_SETUP:-all}" in
   all) PACKAGES+=("${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}") ;;
   web) PACKAGES+=("${WEB_PACKAGES[@]}") ;;
