@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <cstring>
 
 #ifndef TILESMITH_VERSION
@@ -21,14 +22,18 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         } else if (options && std::strcmp(a, "--version") == 0) {
             if (line.action == CommandLine::Run) line.action = CommandLine::Version;
         } else if (options && a[0] == '-' && a[1] != 0) {
-            return {CommandLine::Wrong, "", std::string("unknown option '") + a + "'"};
+            return {CommandLine::Wrong, "", false, std::string("unknown option '") + a + "'"};
         } else if (++files > 1) {
-            return {CommandLine::Wrong, "", std::string("only one FILE may be given; '") + a + "' is a second"};
+            return {CommandLine::Wrong, "", false, std::string("only one FILE may be given; '") + a + "' is a second"};
         } else {
             line.file = a;
+            line.file_given = true;
         }
     }
-    if (line.action != CommandLine::Run) line.file.clear();
+    if (line.action != CommandLine::Run) {
+        line.file.clear();
+        line.file_given = false;
+    }
     return line;
 }
 
@@ -54,22 +59,34 @@ std::string help_text() {
            "Recovery copies: while the work has unsaved changes, a copy of it is kept in\n"
            "$XDG_STATE_HOME/tilesmith/recovery/ (~/.local/state/tilesmith/recovery/ when\n"
            "unset), written within 5 seconds of a change and once more on every way out\n"
-           "(quit, closing the window, SIGTERM, SIGHUP, SIGINT), named on stderr. An exit\n"
-           "without unsaved changes removes the copy of that run; the 20 newest are kept.\n"
-           "At start the newest is named on stderr; open it with: tilesmith PATH\n"
+           "(quit, closing the window, SIGTERM, SIGHUP, SIGINT), named on stderr; new\n"
+           "work or a load over unsaved changes keeps their copy too. A save or an exit\n"
+           "without unsaved changes removes the copy of that run; copies of other runs\n"
+           "stay, but for a copy opened and saved under another name. At start the\n"
+           "newest is named on stderr; open it with: tilesmith PATH\n"
            "\n"
            "STAND.PAL, HFONT.FNT and EFONT.FNT are looked up in the current directory,\n"
            "beside the program, in $XDG_DATA_HOME/tilesmith and in the installed data\n"
            "directory.\n"
            "\n"
-           "Exit status: 0 after quit, a closed window, --help or --version; 2 for a\n"
-           "wrong command line or too little memory; 255 when no display can be opened;\n"
-           "after SIGTERM, SIGHUP or SIGINT the program ends as by that signal, once the\n"
-           "recovery copy is written.\n"
+           "Exit status: 0 after quit, a closed window, --help or --version; 1 when\n"
+           "--help or --version cannot write its text; 2 for a wrong command line or\n"
+           "too little memory; 255 when no display can be opened; after SIGTERM, SIGHUP\n"
+           "or SIGINT the program ends as by that signal, once the recovery copy is\n"
+           "written.\n"
            "\n"
            "See tilesmith(1) and the user guide.\n";
 }
 
 std::string version_text() { return "tilesmith " TILESMITH_VERSION "\n"; }
+
+int print_text(std::FILE* out, const std::string& text) {
+    errno = 0;
+    const bool written = std::fputs(text.c_str(), out) >= 0;
+    if (std::fflush(out) == 0 && written && !std::ferror(out)) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "tilesmith: write error%s%s\n", error ? ": " : "", error ? std::strerror(error) : "");
+    return 1;
+}
 
 }  // namespace app

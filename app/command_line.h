@@ -7,6 +7,7 @@
 // "--" ends the options, so that a FILE may begin with "-".
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace app {
@@ -15,7 +16,8 @@ inline constexpr int EXIT_USAGE = 2;
 
 struct CommandLine {
     enum Action { Run, Help, Version, Wrong } action = Run;
-    std::string file;   // Run: the tile file to start with, "" for none
+    std::string file;   // Run: the tile file to start with
+    bool file_given = false;  // a FILE was given, also an empty one
     std::string error;  // Wrong: what was wrong, for the line before the usage
 };
 
@@ -26,5 +28,10 @@ CommandLine parse_command_line(int argc, const char* const* argv);
 std::string help_text();
 std::string usage_text();
 std::string version_text();
+
+// Writes the text (the help, the version) to `out` and flushes it; a write
+// that fails (a full disk, stdout closed) is told on stderr, as coreutils
+// tell it. The exit status: 0, or 1 after a failure.
+int print_text(std::FILE* out, const std::string& text);
 
 }  // namespace app

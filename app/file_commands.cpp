@@ -11,6 +11,7 @@
 
 #include "app/dialogs.h"
 #include "app/editor.h"
+#include "app/recovery.h"
 #include "colour/palette.h"
 #include "gfx/johab.h"
 #include "platform/files/supplied_files.h"
@@ -33,6 +34,17 @@ constexpr const char* BAD_COUNT = "타일 수가 틀립니다."_johab;
 // Several files of the folder have the name typed, but for case.
 constexpr const char* SEVERAL_NAMES = "같은이름이 여럿입니다"_johab;
 static_assert(std::char_traits<char>::length(SEVERAL_NAMES) <= 21);
+// The work's file was written by someone else since this editor read or
+// wrote it (another editor of the same file): replace it all the same?
+constexpr const char* CHANGED_ON_DISK = "파일이 바뀌었습니다."_johab;
+constexpr const char* REPLACE_ANYWAY = "그래도 덮어쓸까요?"_johab;
+static_assert(std::char_traits<char>::length(CHANGED_ON_DISK) <= 21);
+static_assert(std::char_traits<char>::length(REPLACE_ANYWAY) <= 21);
+
+// The work in a file as a load reads it, before it replaces the editor's:
+// a file that cannot be read changes nothing, and the work it would replace
+// keeps its recovery copy first.
+Work incoming;
 
 // A notice's second line: at most the 21 bytes the box holds, and only
 // bytes the Latin font has (a path from the command line may hold any).
@@ -60,20 +72,23 @@ std::string why_not_opened(const std::string& path) {
 // The load itself; shown_name is the notice's second line. from_command_line:
 // a refused file is also told on stderr, before the notice waits for a click.
 void load_work(const std::string& path, const std::string& shown_name, bool from_command_line) {
-    const TileFileResult result = read_tile_file(work, path.c_str());
+    // A short file is read as far as it goes over the work as it stands.
+    incoming = work;
+    const TileFileResult result = read_tile_file(incoming, path.c_str());
     if (result == TileFileResult::Ok || result == TileFileResult::Short) {
+        recovery::keep_replaced_work();
+        work = incoming;
         current_tile = 0;
         colour::set_palette(Palette);
-        note_work_saved();
-        set_work_file(path);
+        note_work_replaced(path);
         return;
     }
     const bool bad_count = result == TileFileResult::BadCount;
     if (from_command_line) {
         const std::string why = bad_count ? std::string("damaged: its tile count is not 1 to 1000")
                                           : "cannot be loaded: " + why_not_opened(path);
-        std::fprintf(stderr, "%s: %s: %s; starting with a new work\n", program_invocation_short_name, path.c_str(),
-                     why.c_str());
+        std::fprintf(stderr, "%s: %s: %s; starting with a new work\n", program_invocation_short_name,
+                     path.empty() ? "''" : path.c_str(), why.c_str());
     }
     show_notice(bad_count ? BAD_COUNT : LOAD_FAILED, shown_name.c_str());
 }
@@ -92,15 +107,26 @@ namespace {
 // The save itself, through the file-replacement routine; shown_name is the
 // failure notice's second line.
 void save_work(const std::string& target, const char* shown_name) {
-    if (platform::is_supplied_file_in_use(target) || write_tile_file(work, target.c_str()) != TileFileResult::Ok) {
+    // The supplied files' names are never a work's, in any case and in any
+    // folder: the next start there would take the work for colours or a font.
+    if (platform::is_supplied_file_name(target) || platform::is_supplied_file_in_use(target)) {
+        show_notice(SAVE_FAILED, shown_name);
+        return;
+    }
+    // "No" writes nothing, and the work stays as modified as it was.
+    if (work_file_changed_on_disk(target) && !confirm_box(CHANGED_ON_DISK, REPLACE_ANYWAY)) return;
+    if (write_tile_file(work, target.c_str()) != TileFileResult::Ok) {
         show_notice(SAVE_FAILED, shown_name);
         return;
     }
     // The record now holds the signature and colours the file holds: no
     // change of the user's, and no step to undo.
     note_work_rewritten(&work.header, sizeof work.header);
+    const std::string opened_from = work_file();
     note_work_saved();
     set_work_file(target);
+    // A work opened from a recovery copy is now in a file of the user's.
+    recovery::retire_copy(opened_from, target);
 }
 
 }  // namespace

@@ -28,17 +28,6 @@ constexpr int EXIT_QUIT = 0;
 constexpr int EXIT_NO_MOUSE = 1;
 constexpr int EXIT_NO_MEMORY = 2;
 
-// The browser build keeps no recovery copy: its folder is the browser's
-// storage already, and it has no threads to write one with.
-#ifdef __EMSCRIPTEN__
-constexpr bool RECOVERY_COPIES_BUILT = false;
-#else
-constexpr bool RECOVERY_COPIES_BUILT = true;
-#endif
-
-// Whether this run keeps a recovery copy: set once it has started.
-bool recovery_copies = false;
-
 // The FrameBuffer first, then the BackdropBuffer; either may be missing.
 void free_images() {
     delete[] FrameBuffer;
@@ -52,6 +41,7 @@ void free_images() {
 int run_program(const ProgramOptions& options) {
     input::mouse_allocate_cursor_store();
     platform::set_last_step(nullptr);
+    platform::set_pass_step(nullptr);
     // The window opens with the title of the work it starts with.
     show_work_in_title(false, true);
 
@@ -88,8 +78,8 @@ int run_program(const ProgramOptions& options) {
     // The credits line takes a new colour from the generator at every turn.
     std::srand(platform::clock().random_seed());
 
-    recovery_copies = RECOVERY_COPIES_BUILT && options.recovery_copies;
-    if (recovery_copies) {
+    if (options.recovery_copies) {
+        // The copy's schedule then runs at every pass of every loop.
         recovery::start();
         platform::set_last_step(recovery::finish);
         // A library may end the program itself: Xlib calls exit() when the
@@ -106,7 +96,6 @@ int run_program(const ProgramOptions& options) {
     }
     // Quit: the last copy, as on every other way out.
     platform::run_last_step();
-    recovery_copies = false;
 
     free_images();
     gfx::restore_text_mode();
@@ -114,10 +103,6 @@ int run_program(const ProgramOptions& options) {
     return EXIT_QUIT;
 }
 
-void keep_work_safe() {
-    const bool modified = state::work_modified();
-    show_work_in_title(modified);
-    if (recovery_copies) recovery::after_turn(state::work_generation(), modified);
-}
+void keep_work_safe() { show_work_in_title(state::work_modified()); }
 
 }  // namespace app

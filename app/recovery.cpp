@@ -1,6 +1,7 @@
+// The recovery copy of the running editor: the schedule at every pass, the
+// writer thread, the copies this run made, the way out (app/recovery.h).
 #include "app/recovery.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "platform/devices/devices.h"
+#include "platform/files/replace_file.h"
 #include "state/state.h"
 #include "state/tile_file.h"
 #include "state/work_file.h"
@@ -26,130 +27,10 @@
 
 namespace app::recovery {
 
-// --- the parts that need no disk ---
-
 namespace {
 
-constexpr size_t NAME_PART_MAX = 64;
-constexpr char ENDING[] = ".til";
-
-std::string without_trailing_slashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
-bool ends_with_without_case(const std::string& s, const char* ending) {
-    const size_t n = std::strlen(ending);
-    if (s.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != ending[i]) return false;
-    return true;
-}
-
-// Cuts at most `limit` bytes, never inside a UTF-8 sequence.
-std::string cut(const std::string& s, size_t limit) {
-    if (s.size() <= limit) return s;
-    size_t n = limit;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-    return s.substr(0, n);
-}
-
-// Digits from s[at - count] to s[at - 1], and a '-' before them.
-bool dash_and_digits_before(const std::string& s, size_t& at, size_t count, bool at_least) {
-    size_t digits = 0;
-    while (at > 0 && std::isdigit(static_cast<unsigned char>(s[at - 1])) && (at_least || digits < count)) {
-        --at;
-        ++digits;
-    }
-    if (at_least ? digits < count : digits != count) return false;
-    if (at == 0 || s[at - 1] != '-') return false;
-    --at;
-    return true;
-}
-
-}  // namespace
-
-std::string folder_for(const char* xdg_state_home, const char* home) {
-    // Relative values are to be ignored, as the XDG base directory rules say.
-    const char* base = xdg_state_home && xdg_state_home[0] == '/' ? xdg_state_home
-                       : home && home[0] == '/'                   ? home
-                                                                  : nullptr;
-    if (!base) return "";
-    std::string folder = without_trailing_slashes(base);
-    if (folder == "/") folder.clear();
-    return folder + (base == xdg_state_home ? "/tilesmith/recovery" : "/.local/state/tilesmith/recovery");
-}
-
-std::string copy_name(const std::string& file_name, const std::tm& start, long pid) {
-    std::string base = file_name;
-    if (ends_with_without_case(base, ENDING)) base.resize(base.size() - std::strlen(ENDING));
-    base = cut(base, NAME_PART_MAX);
-    if (base.empty()) base = "untitled";
-    char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "-%04d%02d%02d-%02d%02d%02d-%ld", start.tm_year + 1900, start.tm_mon + 1,
-                  start.tm_mday, start.tm_hour, start.tm_min, start.tm_sec, pid);
-    return base + stamp + ENDING;
-}
-
-bool is_copy_name(const std::string& name) {
-    const size_t ending = std::strlen(ENDING);
-    if (name.size() <= ending || name.compare(name.size() - ending, ending, ENDING) != 0) return false;
-    size_t at = name.size() - ending;
-    return dash_and_digits_before(name, at, 1, true) &&   // the process
-           dash_and_digits_before(name, at, 6, false) &&  // hour, minute, second
-           dash_and_digits_before(name, at, 8, false) &&  // year, month, day
-           at > 0;                                        // the work's name
-}
-
-std::vector<std::string> copies_newest_first(const std::vector<Entry>& entries) {
-    std::vector<Entry> copies;
-    for (const Entry& e : entries)
-        if (is_copy_name(e.name)) copies.push_back(e);
-    std::sort(copies.begin(), copies.end(), [](const Entry& a, const Entry& b) {
-        return a.modified_ns != b.modified_ns ? a.modified_ns > b.modified_ns : a.name > b.name;
-    });
-    std::vector<std::string> names;
-    for (const Entry& e : copies) names.push_back(e.name);
-    return names;
-}
-
-std::vector<std::string> copies_to_remove(const std::vector<Entry>& entries, int keep) {
-    std::vector<std::string> names = copies_newest_first(entries);
-    if (names.size() <= static_cast<size_t>(std::max(keep, 0))) return {};
-    return std::vector<std::string>(names.begin() + std::max(keep, 0), names.end());
-}
-
-std::string shell_quoted(const std::string& path) {
-    const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("/._-+,:@%=", c);
-    });
-    if (plain) return path;
-    std::string quoted = "'";
-    for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-void Schedule::changed(uint32_t now) {
-    if (!waiting) first_change = now;
-    waiting = true;
-    last_change = now;
-}
-
-bool Schedule::due(uint32_t now) const {
-    if (!waiting) return false;
-    if (copied && now - last_copy < LEAST_GAP_MS) return false;
-    return now - last_change >= QUIET_MS || now - first_change >= LATEST_MS;
-}
-
-void Schedule::copy_taken(uint32_t now) {
-    waiting = false;
-    copied = true;
-    last_copy = now;
-}
-
-// --- the running editor ---
-
-namespace {
+// Names tried for a new copy before the folder counts as unwritable.
+constexpr int NAME_ATTEMPTS = 20;
 
 // What the writer is asked to do.
 enum class Job { None, Write, Remove };
@@ -158,13 +39,18 @@ struct Run {
     std::string folder;
     std::tm start{};
     long pid = 0;
-    // The work as the next copy writes it; the writer's while it is busy.
+    // The work as the next copy writes it, and the name of the work's file
+    // then; the writer's while it is busy.
     std::unique_ptr<state::Work> taken;
-    std::string taken_path;
-    // This run's copy as it stands on disk; the writer's while it is busy.
-    std::string on_disk;
+    std::string taken_file_name;
+    // The copy of the work as it stands on disk, and the work's file name
+    // it was made for; the writer's while it is busy.
+    std::string on_disk, on_disk_file_name;
+    // Every file this run made; the only ones it ever replaces or removes.
+    std::vector<std::string> made;
     bool asked_for_copy = false;  // main thread: a copy since the last removal
     uint64_t seen_generation = 0;
+    bool modified = false;  // as it was at seen_generation
     Schedule schedule;
 };
 
@@ -185,38 +71,18 @@ Shared& shared = *new Shared;
 std::thread* writer = nullptr;  // joined and deleted by finish
 std::atomic<bool> failure_told{false};
 
+// The lines the user is told: stderr; the browser's page shows its own, and
+// takes stderr for errors, so there they go to the console log.
+#ifdef __EMSCRIPTEN__
+#define TOLD stdout
+#else
+#define TOLD stderr
+#endif
+
 void tell_failure(const std::string& why) {
     if (failure_told.exchange(true)) return;
-    std::fprintf(stderr, "%s: cannot keep recovery copies in %s: %s; the editor goes on without them\n",
+    std::fprintf(TOLD, "%s: cannot keep recovery copies in %s: %s; the editor goes on without them\n",
                  program_invocation_short_name, run.folder.c_str(), why.c_str());
-}
-
-// Every folder of the path that is missing, private to the user as the XDG
-// rules want for a state folder. 0, or the errno.
-int make_folder(const std::string& path) {
-    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-        if (slash == std::string::npos) break;
-    }
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return errno;
-    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-}
-
-std::vector<Entry> entries_of(const std::string& folder) {
-    std::vector<Entry> entries;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return entries;
-    while (const dirent* e = ::readdir(dir)) {
-        struct stat st;
-        if (!is_copy_name(e->d_name) || ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(st.st_mode))
-            continue;
-        entries.push_back({e->d_name, static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec});
-    }
-    ::closedir(dir);
-    return entries;
 }
 
 std::string failure_reason(const platform::ReplaceResult& r) {
@@ -224,30 +90,66 @@ std::string failure_reason(const platform::ReplaceResult& r) {
     return std::strerror(r.error);
 }
 
+bool made_here(const std::string& path) { return std::find(run.made.begin(), run.made.end(), path) != run.made.end(); }
+
+void forget(const std::string& path) { run.made.erase(std::remove(run.made.begin(), run.made.end(), path), run.made.end()); }
+
 void remove_copy() {
-    if (!run.on_disk.empty()) ::unlink(run.on_disk.c_str());
+    if (!run.on_disk.empty() && made_here(run.on_disk)) {
+        ::unlink(run.on_disk.c_str());
+        forget(run.on_disk);
+    }
     run.on_disk.clear();
 }
 
-// The writer's work, also done by finish() on the main thread.
-void write_copy() {
-    if (const int error = make_folder(run.folder)) {
-        tell_failure(std::strerror(error));
-        return;
+// A new copy under a name no file has; "" when none could be made.
+std::string create_copy() {
+    for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
+#ifdef __EMSCRIPTEN__
+        const std::string path = run.folder + "/" + short_copy_name(random_part());
+#else
+        const std::string path =
+            run.folder + "/" + copy_name(run.taken_file_name, run.start, run.pid, random_part());
+#endif
+        platform::ReplaceResult detail;
+        if (state::write_new_tile_file(*run.taken, path.c_str(), detail) == state::TileFileResult::Ok) {
+            run.made.push_back(path);
+            return path;
+        }
+        if (detail.error != EEXIST) {
+            tell_failure(failure_reason(detail));
+            return "";
+        }
     }
-    platform::ReplaceResult detail;
-    if (state::write_tile_file(*run.taken, run.taken_path.c_str(), detail) != state::TileFileResult::Ok) {
-        tell_failure(failure_reason(detail));
-        return;
-    }
-    if (run.on_disk != run.taken_path) remove_copy();
-    run.on_disk = run.taken_path;
-    for (const std::string& old : copies_to_remove(entries_of(run.folder), KEPT_COPIES)) {
-        const std::string path = run.folder + "/" + old;
-        if (path != run.on_disk) ::unlink(path.c_str());
-    }
+    tell_failure("no free name for a copy");
+    return "";
 }
 
+// The writer's work, also done on the main thread when the writer is idle:
+// the copy of the work rewritten, or a new one made (the first, or the work's
+// file name changed) and the last one removed. False when the copy on disk
+// (if any) is behind the work taken.
+bool write_copy() {
+    if (const int error = make_folder(run.folder)) {
+        tell_failure(std::strerror(error));
+        return false;
+    }
+    if (!run.on_disk.empty() && run.on_disk_file_name == run.taken_file_name && made_here(run.on_disk)) {
+        platform::ReplaceResult detail;
+        if (state::write_tile_file(*run.taken, run.on_disk.c_str(), detail) == state::TileFileResult::Ok)
+            return true;
+        tell_failure(failure_reason(detail));
+        return false;
+    }
+    const std::string made = create_copy();
+    if (made.empty()) return false;
+    remove_copy();
+    run.on_disk = made;
+    run.on_disk_file_name = run.taken_file_name;
+    return true;
+}
+
+#ifndef __EMSCRIPTEN__
 void writer_loop() {
     std::unique_lock<std::mutex> held(shared.lock);
     for (;;) {
@@ -273,10 +175,7 @@ void start_writer() {
     writer = new std::thread(writer_loop);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
-
-std::string copy_path() {
-    return run.folder + "/" + copy_name(state::work_file_name(), run.start, run.pid);
-}
+#endif
 
 // What a copy writes of the work: the header record, the palette and the
 // tiles in use, no more (a work of one tile is taken in a microsecond).
@@ -284,12 +183,22 @@ void take_work() {
     run.taken->header = state::work.header;
     std::memcpy(run.taken->palette, state::work.palette, sizeof run.taken->palette);
     std::memcpy(run.taken->tiles, state::work.tiles, static_cast<size_t>(state::tile_count) * state::TILE_SIZE);
-    run.taken_path = copy_path();
+    run.taken_file_name = state::work_file_name();
 }
 
 // Hands a job to the writer when it is free; false when it is still busy
-// with the last one, which the next turn then tries again.
+// with the last one, which the next pass then tries again. Without threads
+// (the browser) the job is done at once.
 bool ask(Job what) {
+#ifdef __EMSCRIPTEN__
+    if (what == Job::Write) {
+        take_work();
+        write_copy();
+    } else {
+        remove_copy();
+    }
+    return true;
+#else
     {
         const std::lock_guard<std::mutex> held(shared.lock);
         if (shared.busy) return false;
@@ -299,6 +208,32 @@ bool ask(Job what) {
     }
     shared.wake.notify_one();
     return true;
+#endif
+}
+
+void wait_for_writer() {
+    std::unique_lock<std::mutex> held(shared.lock);
+    shared.done.wait(held, [] { return !shared.busy; });
+}
+
+// The line that names the copy that holds the work as it was left
+// (current: with its last changes).
+void name_kept_copy(bool current) {
+    const std::string path = shell_quoted(run.on_disk);
+    if (run.on_disk.empty()) return;
+    if (current)
+        std::fprintf(TOLD, "%s: unsaved work kept in %s; open it with: tilesmith %s\n",
+                     program_invocation_short_name, path.c_str(), path.c_str());
+    else
+        std::fprintf(TOLD, "%s: the last changes could not be kept; an earlier copy of the work is in %s; "
+                     "open it with: tilesmith %s\n",
+                     program_invocation_short_name, path.c_str(), path.c_str());
+}
+
+// The work as it stands, in its copy, on the main thread (the writer idle).
+bool write_now() {
+    take_work();
+    return write_copy();
 }
 
 }  // namespace
@@ -307,16 +242,18 @@ void start() {
     finish();  // a run that was never finished (a test's) ends first
     run = Run{};
     failure_told = false;
-    run.folder = folder_for(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    run.folder = copies_folder();
     if (run.folder.empty()) {
-        std::fprintf(stderr, "%s: no folder for recovery copies (HOME is not set); the editor goes on without them\n",
+        std::fprintf(TOLD, "%s: no folder for recovery copies (HOME is not set); the editor goes on without them\n",
                      program_invocation_short_name);
         return;
     }
-    const std::vector<std::string> copies = copies_newest_first(entries_of(run.folder));
-    if (!copies.empty()) {
-        const std::string path = shell_quoted(run.folder + "/" + copies[0]);
-        std::fprintf(stderr, "%s: unsaved work of an earlier run was kept in %s; open it with: tilesmith %s\n",
+    // Writes killed midway (a kill -9 during a flush) leave their temporary
+    // files; those of processes that are gone are of no use to anyone.
+    platform::remove_dead_temporaries_in(run.folder);
+    for (const std::string& name : copies_to_name(entries_of(run.folder))) {
+        const std::string path = shell_quoted(run.folder + "/" + name);
+        std::fprintf(TOLD, "%s: unsaved work of an earlier run was kept in %s; open it with: tilesmith %s\n",
                      program_invocation_short_name, path.c_str(), path.c_str());
     }
     const std::time_t now = std::time(nullptr);
@@ -324,15 +261,32 @@ void start() {
     run.pid = static_cast<long>(getpid());
     run.taken = std::make_unique<state::Work>();
     run.seen_generation = state::work_generation();
+    run.modified = state::work_modified();
     shared.stopping = false;
     shared.busy = false;
     shared.job = Job::None;
+#ifndef __EMSCRIPTEN__
     start_writer();
+#endif
     recovery_started = true;
+    platform::set_pass_step(pass);
+}
+
+void pass() {
+    if (!recovery_started) return;
+    const uint64_t generation = state::work_generation();
+    if (generation == run.seen_generation) {
+        // An unchanged work: a load and two comparisons.
+        if (!run.schedule.waiting && (run.modified || !run.asked_for_copy)) return;
+    } else {
+        // Whether the work is modified changes only with the generation (a
+        // stroke still held changes it too, and ends in a new generation).
+        run.modified = state::work_modified();
+    }
+    after_turn(generation, run.modified);
 }
 
 void after_turn(uint64_t generation, bool modified) {
-    // An unchanged work costs two comparisons.
     if (!recovery_started || (generation == run.seen_generation && !run.schedule.waiting &&
                      (modified || !run.asked_for_copy)))
         return;
@@ -353,9 +307,46 @@ void after_turn(uint64_t generation, bool modified) {
     }
 }
 
+void keep_replaced_work() {
+    if (!recovery_started || !state::work_modified()) return;
+    wait_for_writer();
+    // Behind the work (changes not copied yet, or never copied): written now.
+    const bool behind = run.schedule.waiting || run.on_disk.empty() ||
+                        run.on_disk_file_name != state::work_file_name() ||
+                        state::work_generation() != run.seen_generation;
+    name_kept_copy(behind ? write_now() : true);
+    // The copy is the replaced work's now: this run leaves it in place.
+    run.on_disk.clear();
+    run.on_disk_file_name.clear();
+    run.asked_for_copy = false;
+    run.schedule = Schedule{};
+}
+
+void retire_copy(const std::string& opened_from, const std::string& target) {
+    const std::string folder = copies_folder();
+    const size_t slash = opened_from.find_last_of('/');
+    if (folder.empty() || opened_from.empty() || !is_a_copy(opened_from.substr(slash + 1))) return;
+    struct stat in_folder, copy_folder, copy, saved;
+    const std::string dir = slash == std::string::npos ? "." : opened_from.substr(0, std::max<size_t>(slash, 1));
+    if (::stat(folder.c_str(), &in_folder) != 0 || ::stat(dir.c_str(), &copy_folder) != 0 ||
+        in_folder.st_dev != copy_folder.st_dev || in_folder.st_ino != copy_folder.st_ino)
+        return;
+    if (::lstat(opened_from.c_str(), &copy) != 0 || !S_ISREG(copy.st_mode)) return;
+    // Saved over the copy itself: it is the user's file now.
+    if (::stat(target.c_str(), &saved) == 0 && saved.st_dev == copy.st_dev && saved.st_ino == copy.st_ino) return;
+    ::unlink(opened_from.c_str());
+    if (recovery_started) {
+        wait_for_writer();  // the list and the copy on disk are the writer's while it works
+        forget(opened_from);
+        if (run.on_disk == opened_from) run.on_disk.clear();
+    }
+}
+
 void finish() {
     if (!recovery_started) return;
     recovery_started = false;
+    platform::set_pass_step(nullptr);
+#ifndef __EMSCRIPTEN__
     {
         const std::lock_guard<std::mutex> held(shared.lock);
         shared.stopping = true;
@@ -364,27 +355,18 @@ void finish() {
     writer->join();
     delete writer;
     writer = nullptr;
+#endif
 
     if (!state::work_modified()) {
         remove_copy();
     } else {
-        take_work();
-        write_copy();
-        const std::string path = shell_quoted(run.on_disk);
-        if (run.on_disk == run.taken_path)
-            std::fprintf(stderr, "%s: unsaved work kept in %s; open it with: tilesmith %s\n",
-                         program_invocation_short_name, path.c_str(), path.c_str());
-        else if (!run.on_disk.empty())
-            std::fprintf(stderr, "%s: the last changes could not be kept; an earlier copy of the work is in %s; "
-                         "open it with: tilesmith %s\n",
-                         program_invocation_short_name, path.c_str(), path.c_str());
+        name_kept_copy(write_now());
     }
     run.taken.reset();
 }
 
 std::string settle() {
-    std::unique_lock<std::mutex> held(shared.lock);
-    shared.done.wait(held, [] { return !shared.busy; });
+    wait_for_writer();
     return run.on_disk;
 }
 

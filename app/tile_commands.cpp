@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/dialogs.h"
+#include "app/recovery.h"
 #include "colour/palette.h"
 #include "gfx/johab.h"
 #include "platform/files/supplied_files.h"
@@ -23,6 +24,8 @@ void copy_tile_to(int from, int to) { std::memcpy(TileBank[to], TileBank[from], 
 }  // namespace
 
 void new_work() {
+    // Unsaved work that new work discards keeps its recovery copy.
+    recovery::keep_replaced_work();
     colour::load_palette_file(platform::supplied_file("STAND.PAL").c_str(), state::Palette);
     colour::set_palette(state::Palette);
     std::memset(TileBank, 0, sizeof TileBank);
@@ -32,8 +35,7 @@ void new_work() {
     left_colour = 0;
     right_colour = 131;
     draw_mode = Point;
-    state::set_work_file("");
-    state::note_work_saved();
+    state::note_work_replaced("");
 }
 
 void next_tile() {

@@ -4,6 +4,10 @@
 // of a held drag.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
+#include "app/recovery.h"
+
 #include <cstdlib>
 
 #include "app/editor.h"
@@ -50,6 +54,12 @@ platform::scripted::Scripted& bench_devices() {
         };
         harness::start_without_running(*d);
         for (int p = 0; p < 256; ++p) state::TileBank[0][p] = static_cast<uint8_t>(p % 132);
+        // The recovery copy's schedule at every pass, as the program runs it
+        // (TILESMITH_BENCH_COPIES=1; scripts/callgrind_turn.sh idle-copies).
+        if (const char* c = std::getenv("TILESMITH_BENCH_COPIES"); c && c[0] == '1') {
+            setenv("XDG_STATE_HOME", (std::filesystem::temp_directory_path() / "tilesmith-bench-state").c_str(), 1);
+            app::recovery::start();
+        }
         return d;
     }();
     return *io;

@@ -10,11 +10,9 @@ int main(int argc, char** argv) {
     const app::CommandLine line = app::parse_command_line(argc, argv);
     switch (line.action) {
         case app::CommandLine::Help:
-            std::fputs(app::help_text().c_str(), stdout);
-            return 0;
+            return app::print_text(stdout, app::help_text());
         case app::CommandLine::Version:
-            std::fputs(app::version_text().c_str(), stdout);
-            return 0;
+            return app::print_text(stdout, app::version_text());
         case app::CommandLine::Wrong:
             std::fprintf(stderr, "tilesmith: %s\n%s", line.error.c_str(), app::usage_text().c_str());
             return app::EXIT_USAGE;
@@ -24,7 +22,8 @@ int main(int argc, char** argv) {
     platform::note_program_location();
     platform::sdl::install_sdl_binding();
     app::ProgramOptions options;
-    options.file = line.file.empty() ? nullptr : line.file.c_str();
+    // An empty FILE is a name like any other, and is told as unusable.
+    options.file = line.file_given ? line.file.c_str() : nullptr;
     options.recovery_copies = true;
     return app::run_program(options);
 }

@@ -6,7 +6,9 @@
 int main() {
     platform::note_program_location();
     platform::web::install_web_binding();
-    const int status = app::run_program();
+    app::ProgramOptions options;
+    options.recovery_copies = true;  // in the editor's folder, the browser's storage
+    const int status = app::run_program(options);
     platform::web::program_ended(status);
     return status;
 }

@@ -22,7 +22,8 @@ cmake --build "$out/wasm" -j "$(nproc 2>/dev/null || echo 2)"
 
 rm -rf "$out/site.new"
 mkdir -p "$out/site.new"
-cp "$root/web/index.html" "$root/web/page.js" "$root/web/sheets.js" "$root/web/style.css" \
+cp "$root/web/index.html" "$root/web/page.js" "$root/web/recovery.js" "$root/web/sheets.js" \
+   "$root/web/style.css" \
    "$out/wasm/tilesmith.js" "$out/wasm/tilesmith.wasm" "$out/site.new/"
 rm -rf "$out/site"
 mv "$out/site.new" "$out/site"

@@ -2,7 +2,7 @@
 # Instructions of one editor turn on the scripted binding, counted with
 # callgrind:
 #
-#   scripts/callgrind_turn.sh [N] [idle|paint|drag]   # N turns, default 1000
+#   scripts/callgrind_turn.sh [N] [idle|paint|drag|idle-copies]   # N turns, default 1000
 #
 #   idle   a whole turn of the main loop (frame, cursor, buttons, present,
 #          retrace wait on the binding's virtual clock), the pointer resting
@@ -10,6 +10,8 @@
 #   paint  the same with the left button held on the canvas and the Point
 #          tool, a cell painted anew every turn (BM_HeldPaintTurn)
 #   drag   one pass of a held drag: cursor and present (BM_DragPass)
+#   idle-copies  the idle turn with the recovery copy's schedule running at
+#          every pass, as in the program (an unchanged work)
 #
 # Runs the counted benchmark twice, with 100 and with 100 + N turns, and
 # divides the difference of the two totals by N, so that start-up (loading
@@ -22,9 +24,10 @@ n="${1:-1000}"
 which="${2:-idle}"
 case $which in
   idle) bench=BM_EditorTurnsCounted ;;
+  idle-copies) bench=BM_EditorTurnsCounted; export TILESMITH_BENCH_COPIES=1 ;;
   paint) bench=BM_HeldPaintTurnsCounted ;;
   drag) bench=BM_DragPassesCounted ;;
-  *) echo "unknown turn $which (idle, paint or drag)" >&2; exit 1 ;;
+  *) echo "unknown turn $which (idle, paint, drag or idle-copies)" >&2; exit 1 ;;
 esac
 command -v valgrind >/dev/null || { echo "valgrind is needed (apt-get install valgrind)" >&2; exit 1; }
 cmake --build "$build" -j8 --target tilesmith_bench >/dev/null

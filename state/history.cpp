@@ -5,11 +5,14 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
 #if defined(__GLIBC__) || defined(__EMSCRIPTEN__)
 #include <malloc.h>
 #endif
 
 #include "state/state.h"
+#include "state/work_file.h"
 #include "state/work_status.h"
 
 namespace state {
@@ -21,9 +24,18 @@ struct Range {
     uint32_t offset, length;
 };
 
+// The file a step's other side belongs to, for a step that replaced the
+// work (a load, new work): its path, what was on disk, and its saved point.
+struct FileSide {
+    std::string path;
+    FileSeen seen;
+    uint64_t saved;
+};
+
 // One step is one allocation: this record, its ranges, then the bytes of the
 // other side, range after range.
 struct Step {
+    FileSide* file;  // nullptr, or the other side's file (its own allocation)
     uint32_t range_count;
     uint32_t byte_count;
     uint32_t allocated;  // as counted in bytes_held
@@ -132,6 +144,7 @@ size_t find_changes(const uint8_t* a, const uint8_t* b, size_t n, size_t base) {
 }
 
 void free_step(Step* s) {
+    delete s->file;
     bytes_held -= s->allocated;
     std::free(s);
 }
@@ -187,11 +200,26 @@ bool swap_with_work(Step* s) {
     return palette;
 }
 
+// The work's file and its saved point change places with the step's: undo
+// and redo of a load or new work bring back the name and the saved state
+// that went with the work they bring back. A saved point whose step has gone
+// meanwhile is out of reach.
+void swap_file_side(Step* s) {
+    if (!s->file) return;
+    FileSide here{work_file(), work_file_seen(), saved};
+    const uint64_t back = s->file->saved;
+    restore_work_file(s->file->path, s->file->seen);
+    saved = back != NOT_REACHABLE && back >= first && back <= end ? back : NOT_REACHABLE;
+    *s->file = std::move(here);
+}
+
 uint16_t below_tile_count(uint16_t tile) {
     return std::min<uint16_t>(tile, static_cast<uint16_t>(tile_count - 1));
 }
 
 }  // namespace
+
+bool close_step();
 
 void begin_step(StepScope scope) {
     end_step();
@@ -209,11 +237,14 @@ void begin_step(StepScope scope) {
 
 bool step_open() { return open; }
 
-void end_step() {
-    if (!open) return;
+void end_step() { close_step(); }
+
+// Ends the open step; true when it became a step.
+bool close_step() {
+    if (!open) return false;
     open = false;
     const size_t count = find_changes(before + open_offset, work_bytes() + open_offset, open_length, open_offset);
-    if (count == 0) return;
+    if (count == 0) return false;
 
     size_t changed = 0;
     for (size_t r = 0; r < count; ++r) changed += found[r].length;
@@ -230,8 +261,9 @@ void end_step() {
     if (!s) {
         // Not even alone: the work moves on unrecorded, and no file holds it.
         saved = NOT_REACHABLE;
-        return;
+        return false;
     }
+    s->file = nullptr;
     s->range_count = static_cast<uint32_t>(count);
     s->byte_count = static_cast<uint32_t>(changed);
     s->allocated = static_cast<uint32_t>(allocated_size(s, asked));
@@ -244,6 +276,7 @@ void end_step() {
         kept += found[r].length;
     }
     push(s);
+    return true;
 }
 
 void note_work_rewritten(const void* at, size_t size) {
@@ -260,6 +293,7 @@ StepApplied undo_step() {
     Step* s = slot(position - 1);
     const bool palette = swap_with_work(s);
     --position;
+    swap_file_side(s);
     ++generation;
     current_tile = below_tile_count(s->tile_before);
     return {true, palette};
@@ -271,6 +305,7 @@ StepApplied redo_step() {
     Step* s = slot(position);
     const bool palette = swap_with_work(s);
     ++position;
+    swap_file_side(s);
     ++generation;
     current_tile = below_tile_count(s->tile_after);
     return {true, palette};
@@ -299,6 +334,18 @@ bool work_modified() {
     return open && std::memcmp(before + open_offset, work_bytes() + open_offset, open_length) != 0;
 }
 
+namespace {
+
+// A step still open is taken up again after a saved point is set inside it.
+void reopen(bool was_open) {
+    if (!was_open) return;
+    open = true;
+    open_tile = current_tile;
+    std::memcpy(before + open_offset, work_bytes() + open_offset, open_length);
+}
+
+}  // namespace
+
 // Inside a command (a load, new work), what the command changed so far is
 // made a step first, so that the saved point is the work after it.
 void note_work_saved() {
@@ -306,11 +353,20 @@ void note_work_saved() {
     end_step();
     saved = position;
     ++generation;
-    if (was_open) {
-        open = true;
-        open_tile = current_tile;
-        std::memcpy(before + open_offset, work_bytes() + open_offset, open_length);
-    }
+    reopen(was_open);
+}
+
+void note_work_replaced(const std::string& path) {
+    const bool was_open = open;
+    FileSide old{work_file(), work_file_seen(), 0};
+    const bool stepped = close_step();
+    old.saved = saved;
+    // Out of memory for the side: the step undoes the bytes, not the name.
+    if (stepped) slot(position - 1)->file = new (std::nothrow) FileSide(std::move(old));
+    set_work_file(path);
+    saved = position;
+    ++generation;
+    reopen(was_open);
 }
 
 }  // namespace state

@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <vector>
+
+#include "platform/files/supplied_files.h"
 
 namespace state {
 
@@ -18,8 +21,7 @@ static_assert(offsetof(TileFileHeaderRecord, tile_colours) == SIGNATURE_SIZE + 2
 
 namespace {
 
-constexpr char SIGNATURE_TEXT[] = "Brickadoon 1.0 Files";  // with its zero byte: bytes 0 to 20
-static_assert(sizeof SIGNATURE_TEXT == 21);
+constexpr const char (&SIGNATURE_TEXT)[21] = platform::TILE_FILE_SIGNATURE;  // with its zero byte: bytes 0 to 20
 
 // Reads until n bytes are in or the file ends; a read error counts as the end.
 size_t read_fully(int fd, void* into, size_t n) {
@@ -70,13 +72,16 @@ TileFileResult write_tile_file(Work& w, const char* name) {
     return write_tile_file(w, name, detail);
 }
 
-TileFileResult write_tile_file(Work& w, const char* name, platform::ReplaceResult& detail) {
+namespace {
+
+TileFileResult write_with(Work& w, const char* name, platform::ReplaceResult& detail, bool new_file_only) {
     // The record takes the signature and the colours once the file holds them.
     TileFileHeaderRecord header = w.header;
     std::memcpy(header.signature, SIGNATURE_TEXT, sizeof SIGNATURE_TEXT);
     std::memcpy(header.tile_colours, w.palette, sizeof header.tile_colours);
-    detail = platform::replace_file(
-        name, {{&header, TILE_FILE_HEADER_SIZE}, {w.tiles, static_cast<size_t>(w.header.tile_count) * TILE_SIZE}});
+    const std::vector<platform::FilePart> parts = {
+        {&header, TILE_FILE_HEADER_SIZE}, {w.tiles, static_cast<size_t>(w.header.tile_count) * TILE_SIZE}};
+    detail = new_file_only ? platform::create_file(name, parts) : platform::replace_file(name, parts);
     switch (detail.failed) {
         case platform::ReplaceStep::Done:
             w.header = header;
@@ -85,6 +90,16 @@ TileFileResult write_tile_file(Work& w, const char* name, platform::ReplaceResul
         case platform::ReplaceStep::Create: return TileFileResult::CannotOpen;
         default: return TileFileResult::CannotWrite;
     }
+}
+
+}  // namespace
+
+TileFileResult write_tile_file(Work& w, const char* name, platform::ReplaceResult& detail) {
+    return write_with(w, name, detail, false);
+}
+
+TileFileResult write_new_tile_file(Work& w, const char* name, platform::ReplaceResult& detail) {
+    return write_with(w, name, detail, true);
 }
 
 }  // namespace state

@@ -38,5 +38,8 @@ TileFileResult read_tile_file(Work& w, const char* name);
 TileFileResult write_tile_file(Work& w, const char* name);
 // The same, with the account of a failure: the step and its reason.
 TileFileResult write_tile_file(Work& w, const char* name, platform::ReplaceResult& detail);
+// A new file only (platform::create_file): CannotOpen, with EEXIST in the
+// detail, when the name is taken.
+TileFileResult write_new_tile_file(Work& w, const char* name, platform::ReplaceResult& detail);
 
 }  // namespace state

@@ -1,14 +1,44 @@
 #include "state/work_file.h"
 
+#include <sys/stat.h>
+
 namespace state {
 
 namespace {
 std::string path;
+FileSeen seen;
+}  // namespace
+
+FileSeen file_on_disk(const std::string& p) {
+    struct stat st;
+    if (p.empty() || ::stat(p.c_str(), &st) != 0) return {};
+    return {true, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
 const std::string& work_file() { return path; }
 
-void set_work_file(const std::string& p) { path = p; }
+void set_work_file(const std::string& p) {
+    path = p;
+    seen = file_on_disk(p);
+}
+
+void restore_work_file(const std::string& p, const FileSeen& s) {
+    path = p;
+    seen = s;
+}
+
+const FileSeen& work_file_seen() { return seen; }
+
+bool work_file_changed_on_disk(const std::string& target) {
+    if (path.empty() || !seen.exists) return false;
+    const FileSeen now = file_on_disk(target);
+    if (!now.exists) return false;
+    // The same file under another spelling of its path counts as well.
+    const FileSeen mine = file_on_disk(path);
+    const bool same_name = target == path || (mine.exists && mine.device == now.device && mine.inode == now.inode);
+    return same_name && now != seen;
+}
 
 std::string work_file_name() {
     if (path.empty()) return "untitled";

@@ -3,12 +3,33 @@
 // after new work). The window title and the recovery copy are named after it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace state {
 
+// What was on disk under a path when it was last read or written: a file
+// that differs in any of these has been changed by someone else since.
+struct FileSeen {
+    bool exists = false;
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0, modified_ns = 0;
+    bool operator==(const FileSeen&) const = default;
+};
+FileSeen file_on_disk(const std::string& path);
+
 const std::string& work_file();
+// The work's file becomes `path`, as it is on disk now (just read or
+// written). The load and new work go through note_work_replaced
+// (state/work_status.h), which calls it.
 void set_work_file(const std::string& path);
+// The file as the work's history kept it (an undo or redo of a load).
+void restore_work_file(const std::string& path, const FileSeen& seen);
+const FileSeen& work_file_seen();
+// True when `target` is the work's file and what is on disk there is not
+// what this editor last read or wrote: another program (another editor of
+// the same file) has written it since. A file that has gone is no change.
+bool work_file_changed_on_disk(const std::string& target);
 
 // The last part of the path, or "untitled" for a work without a file.
 std::string work_file_name();

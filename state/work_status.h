@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace state {
 
@@ -23,5 +24,13 @@ bool work_modified();
 // The work as it stands is what the last save or load left: called by the
 // save and load commands after they succeeded, by new work, and at start-up.
 void note_work_saved();
+
+// The work was replaced by a file's or a new one (a load, new work): as
+// note_work_saved, and the work's file becomes `path` ("" for none; see
+// state/work_file.h). Inside a command whose change is a step, that step
+// keeps the file and saved point it replaced: its undo brings them back with
+// the work (the title and the recovery copy are named after the work undone
+// to, which is as saved or as modified as it was), its redo the new ones.
+void note_work_replaced(const std::string& path);
 
 }  // namespace state

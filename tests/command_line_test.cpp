@@ -2,6 +2,9 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -21,14 +24,18 @@ TEST(CommandLine, FileHelpVersionAndWhatIsWrong) {
         CommandLine::Action action;
         const char* file;
         const char* error;
+        bool file_given = false;
     };
     const Case cases[] = {
         {{}, CommandLine::Run, "", ""},
-        {{"level1.til"}, CommandLine::Run, "level1.til", ""},
-        {{"/any/path/My Work.TIL"}, CommandLine::Run, "/any/path/My Work.TIL", ""},
-        {{"-"}, CommandLine::Run, "-", ""},  // a file named "-", not an option
-        {{"--", "--help"}, CommandLine::Run, "--help", ""},
-        {{"--", "-x.til"}, CommandLine::Run, "-x.til", ""},
+        {{""}, CommandLine::Run, "", "", true},  // an empty FILE is told, not taken for none
+        {{"--", ""}, CommandLine::Run, "", "", true},
+        {{"", "--help"}, CommandLine::Help, "", ""},
+        {{"level1.til"}, CommandLine::Run, "level1.til", "", true},
+        {{"/any/path/My Work.TIL"}, CommandLine::Run, "/any/path/My Work.TIL", "", true},
+        {{"-"}, CommandLine::Run, "-", "", true},  // a file named "-", not an option
+        {{"--", "--help"}, CommandLine::Run, "--help", "", true},
+        {{"--", "-x.til"}, CommandLine::Run, "-x.til", "", true},
         {{"--help"}, CommandLine::Help, "", ""},
         {{"a.til", "--help"}, CommandLine::Help, "", ""},
         {{"--version"}, CommandLine::Version, "", ""},
@@ -47,6 +54,42 @@ TEST(CommandLine, FileHelpVersionAndWhatIsWrong) {
         EXPECT_EQ(line.action, c.action);
         EXPECT_EQ(line.file, c.file);
         EXPECT_EQ(line.error, c.error);
+        EXPECT_EQ(line.file_given, c.file_given);
+    }
+}
+
+// The help or the version written where it cannot go: the write error on
+// stderr and status 1, as coreutils do; written whole, status 0.
+TEST(CommandLine, AFailedWriteOfTheHelpIsToldAndFails) {
+    struct Case {
+        const char* what;
+        std::FILE* (*open)();
+        int status;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a full disk", [] { return std::fopen("/dev/full", "w"); }, 1, "tilesmith: write error: No space left on device\n"},
+        {"a closed descriptor",
+         [] {
+             int fds[2];
+             if (pipe(fds) != 0) return static_cast<std::FILE*>(nullptr);
+             std::FILE* f = fdopen(fds[1], "w");
+             close(fds[0]);
+             close(fds[1]);  // the stream's descriptor is gone
+             return f;
+         },
+         1, "tilesmith: write error: Bad file descriptor\n"},
+        {"/dev/null", [] { return std::fopen("/dev/null", "w"); }, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::FILE* out = c.open();
+        ASSERT_NE(out, nullptr);
+        testing::internal::CaptureStderr();
+        const int status = app::print_text(out, app::help_text());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);
+        EXPECT_EQ(status, c.status);
+        std::fclose(out);
     }
 }
 

@@ -22,3 +22,5 @@ add_test(NAME e2e_suite_tools_scale_2 COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(e2e_suite_tools_scale_2 PROPERTIES LABELS e2e TIMEOUT 120
   ENVIRONMENT "E2E_BUILD_DIR=${CMAKE_BINARY_DIR};E2E_TOOL_DIR=${E2E_TOOL_DIR};E2E_SCALE=2")
+# The random kill -9 trials take up to 15 s each.
+set_tests_properties(e2e_suite_recovery_trials PROPERTIES TIMEOUT 240)

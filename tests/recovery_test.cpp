@@ -1,5 +1,5 @@
-// The recovery copy of unsaved work: its folder, names, schedule and
-// pruning, and whole runs of the editor on the scripted binding (a turn is
+// The recovery copy of unsaved work: its folder, names, schedule and what a
+// start names, and whole runs of the editor on the scripted binding (a turn is
 // one refresh, about 16.7 ms, of the virtual clock).
 #include "app/recovery.h"
 
@@ -50,7 +50,7 @@ TEST(RecoveryFolder, XdgStateHomeWhenAbsoluteElseHome) {
     }
 }
 
-TEST(RecoveryNames, AfterTheWorkTheStartAndTheProcess) {
+TEST(RecoveryNames, AfterTheWorkTheStartTheProcessAndARandomPart) {
     std::tm start{};
     start.tm_year = 2026 - 1900;
     start.tm_mon = 0;
@@ -60,28 +60,43 @@ TEST(RecoveryNames, AfterTheWorkTheStartAndTheProcess) {
     start.tm_sec = 33;
     const std::string long_name = std::string(63, 'a') + "\xED\x95\x9C" + "b.til";  // a syllable across byte 64
     struct Case {
-        std::string file, copy;
+        std::string file;
+        uint32_t random;
+        std::string copy;
     };
     const Case cases[] = {
-        {"untitled", "untitled-20260105-140233-4242.til"},
-        {"LEVEL1.TIL", "LEVEL1-20260105-140233-4242.til"},
-        {"work.Til", "work-20260105-140233-4242.til"},
-        {"sheet.pcx.til", "sheet.pcx-20260105-140233-4242.til"},
-        {"notes", "notes-20260105-140233-4242.til"},
-        {".til", "untitled-20260105-140233-4242.til"},
-        {long_name, std::string(63, 'a') + "-20260105-140233-4242.til"},
+        {"untitled", 0x9f3a0c1e, "untitled-20260105-140233-4242-9f3a0c1e.til"},
+        {"LEVEL1.TIL", 0, "LEVEL1-20260105-140233-4242-00000000.til"},
+        {"work.Til", 0x12345678, "work-20260105-140233-4242-12345678.til"},  // all digits: still the random part
+        {"sheet.pcx.til", 0xffffffff, "sheet.pcx-20260105-140233-4242-ffffffff.til"},
+        {"notes", 1, "notes-20260105-140233-4242-00000001.til"},
+        {".til", 2, "untitled-20260105-140233-4242-00000002.til"},
+        {long_name, 3, std::string(63, 'a') + "-20260105-140233-4242-00000003.til"},
+        // A copy opened and changed: its copy is named after it.
+        {"w-20260105-140233-1-0000000a.til", 4, "w-20260105-140233-1-0000000a-20260105-140233-4242-00000004.til"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string name = app::recovery::copy_name(c.file, start, 4242);
+        const std::string name = app::recovery::copy_name(c.file, start, 4242, c.random);
         EXPECT_EQ(name, c.copy);
         EXPECT_TRUE(app::recovery::is_copy_name(name));
+        EXPECT_EQ(app::recovery::run_of_copy(name), "-20260105-140233-4242-");
     }
+    // Copies of earlier versions, which ended in the process: still copies,
+    // of the same run as this version's of that start and process.
+    for (const char* earlier : {"untitled-20260105-140233-4242.til", "a-20260105-140233-1.til"}) {
+        SCOPED_TRACE(earlier);
+        EXPECT_TRUE(app::recovery::is_copy_name(earlier));
+    }
+    EXPECT_EQ(app::recovery::run_of_copy("untitled-20260105-140233-4242.til"), "-20260105-140233-4242-");
     for (const char* other : {"notes.txt", "LEVEL1.TIL", "-20260105-140233-4242.til", "a-2026010-140233-4242.til",
                               "a-20260105-14023-4242.til", "a-20260105-140233-.til", "a-20260105-140233-42.TIL",
-                              ".a-20260105-140233-42.til.77-1.tmp", "a20260105-140233-42.til"}) {
+                              ".a-20260105-140233-42.til.77-1.tmp", "a20260105-140233-42.til",
+                              "a-20260105-140233-42-9F3A0C1E.til", "a-20260105-140233-42-9f3a0c1.til",
+                              "a-20260105-140233--9f3a0c1e.til", "-20260105-140233-42-9f3a0c1e.til"}) {
         SCOPED_TRACE(other);
         EXPECT_FALSE(app::recovery::is_copy_name(other));
+        EXPECT_EQ(app::recovery::run_of_copy(other), "");
     }
 }
 
@@ -92,20 +107,32 @@ TEST(RecoveryNames, ShellQuotingOnlyWhenNeeded) {
     EXPECT_EQ(app::recovery::shell_quoted("/tmp/$HOME.til"), "'/tmp/$HOME.til'");
 }
 
-TEST(RecoveryPruning, TheNewestKeptOthersAndNonCopiesLeftAlone) {
-    std::vector<Entry> entries;
-    for (int i = 0; i < 25; ++i)
-        entries.push_back({"w" + std::to_string(i) + "-20260101-000000-1.til", 1000 + i});
-    entries.push_back({"notes.txt", 1});                           // not a copy: never removed
-    entries.push_back({"a-20260101-000000-2.til", 1000});          // ties with w0: by name, a < w0
-    const std::vector<std::string> gone = app::recovery::copies_to_remove(entries, 20);
-    // 26 copies: the six oldest go.
-    const std::vector<std::string> expected = {"w4-20260101-000000-1.til", "w3-20260101-000000-1.til",
-                                               "w2-20260101-000000-1.til", "w1-20260101-000000-1.til",
-                                               "w0-20260101-000000-1.til", "a-20260101-000000-2.til"};
-    EXPECT_EQ(gone, expected);
-    EXPECT_TRUE(app::recovery::copies_to_remove(entries, 26).empty());
-    EXPECT_EQ(app::recovery::copies_newest_first(entries).front(), "w24-20260101-000000-1.til");
+// A start names the newest copy, then every other copy its run kept (a
+// work replaced by a load or new work keeps its own), newest first.
+TEST(RecoveryNamedAtStart, TheNewestAndTheOthersOfItsRun) {
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {"none", {{"notes.txt", 5}}, {}},
+        {"one run",
+         {{"a-20260101-000000-7-00000001.til", 10}, {"b-20260101-000000-7-00000002.til", 30},
+          {"untitled-20260101-000000-7-00000003.til", 20}, {"notes.txt", 99}},
+         {"b-20260101-000000-7-00000002.til", "untitled-20260101-000000-7-00000003.til",
+          "a-20260101-000000-7-00000001.til"}},
+        {"the newest run's only: another process, another second",
+         {{"a-20260101-000000-7-00000001.til", 40}, {"b-20260101-000000-8-00000002.til", 30},
+          {"c-20260101-000001-7-00000003.til", 20}, {"d-20260101-000000-7.til", 10}},
+         {"a-20260101-000000-7-00000001.til", "d-20260101-000000-7.til"}},
+        {"ties by name", {{"a-20260101-000000-1.til", 5}, {"w-20260101-000000-1.til", 5}},
+         {"w-20260101-000000-1.til", "a-20260101-000000-1.til"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(app::recovery::copies_to_name(c.entries), c.named);
+    }
 }
 
 // Each case: the times of the changes, then when the first copy is due
@@ -314,36 +341,43 @@ TEST(RecoveryRun, TheNewestCopyIsNamedAtStartAndNoneIsOpened) {
     EXPECT_EQ(home.copies().size(), 3u);  // nor removed: they are not this run's
 }
 
-TEST(RecoveryRun, OnlyTheTwentyNewestCopiesAreKept) {
+// A run writes and removes only the copies it made: however many other
+// runs left (or are writing at this moment, in another container), none is
+// touched, nor anything else in the folder.
+TEST(RecoveryRun, CopiesOfOtherRunsAreNeverReplacedOrRemoved) {
     StateHome home;
     fs::create_directories(home.folder);
+    std::vector<std::string> others;
     for (int i = 0; i < 25; ++i) {
-        const std::string path = home.folder + "/old" + std::to_string(100 + i) + "-20250101-000000-9.til";
-        harness::write_file(path, {1});
+        const std::string name = "old" + std::to_string(100 + i) + "-20250101-000000-9.til";
+        harness::write_file(home.folder + "/" + name, {static_cast<uint8_t>(i)});
         const utimbuf t{1'000'000 + i, 1'000'000 + i};
-        utime(path.c_str(), &t);
+        utime((home.folder + "/" + name).c_str(), &t);
+        others.push_back(name);
     }
     harness::write_file(home.folder + "/notes.txt", {2});
     Scripted io;
-    std::vector<std::string> kept;
+    std::vector<std::string> during;
     io.step(150, 90, R, 2);
     idle(io, TURNS_PER_SECOND * 3 / 2);
     io.then([&] {
         app::recovery::settle();
-        kept = home.copies();
+        during = home.copies();
     });
-    idle(io, 1);
+    io.step(600, 276, 0, 3);  // "새작업": this run's copy is kept
+    io.step(600, 276, L);
+    idle(io, 3);
+    io.step(600, 250, 0, 3);  // "끝내기"
+    io.step(600, 250, L);
     int status;
-    testing::internal::CaptureStderr();
-    status = harness::run_program(io, WITH_COPIES);
-    testing::internal::GetCapturedStderr();
+    run_with_copies(io, status);
     EXPECT_EQ(status, 0);
-    ASSERT_EQ(kept.size(), 20u);
-    // The oldest six went: 19 old ones are left beside this run's copy.
-    EXPECT_EQ(kept.front(), "old106-20250101-000000-9.til");
-    EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const std::string& n) { return n.rfind("untitled-", 0) == 0; }),
-              1);
-    EXPECT_TRUE(fs::exists(home.folder + "/notes.txt"));
+    EXPECT_EQ(during.size(), 26u);
+    const std::vector<std::string> after = home.copies();
+    ASSERT_EQ(after.size(), 26u);
+    for (int i = 0; i < 25; ++i)
+        EXPECT_EQ(harness::read_file(home.folder + "/" + others[i]), Bytes{static_cast<uint8_t>(i)}) << others[i];
+    EXPECT_EQ(harness::read_file(home.folder + "/notes.txt"), Bytes{2});
 }
 
 // XDG_STATE_HOME names a file: no folder can be made under it. The editor

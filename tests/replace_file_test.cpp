@@ -236,11 +236,14 @@ TEST(ReplaceFile, LinksAreFollowedAsAPlainOpenWouldAndStay) {
 
 // A save killed between making its temporary file and renaming it leaves
 // the file behind; the next save of that name removes it, unless its
-// process still lives (another editor saving the same name this moment).
+// process still lives (another editor saving the same name this moment), or
+// it was made on another host or in another process namespace, where its
+// number means another process.
 TEST(ReplaceFile, TemporariesOfDeadSavesAreRemovedThoseOfLiveOnesKept) {
     const std::string path = harness::temp_path("WORK.TIL");
     const std::string dir = fs::path(path).parent_path();
     const std::string dead = std::to_string(dead_pid());
+    const std::string tag = "." + platform::temp_owner_tag() + ".tmp";
     const pid_t live_child = fork();
     if (live_child == 0) {
         pause();
@@ -249,19 +252,22 @@ TEST(ReplaceFile, TemporariesOfDeadSavesAreRemovedThoseOfLiveOnesKept) {
     const std::string live = std::to_string(live_child);
     const std::string long_name = std::string(40, 'N') + ".TIL";
     const std::vector<std::string> removed = {
-        ".WORK.TIL." + dead + "-1.tmp",
-        ".WORK.TIL." + dead + "-23.tmp",
-        "." + long_name.substr(0, 32) + "." + dead + "-1.tmp",
+        ".WORK.TIL." + dead + "-1" + tag,
+        ".WORK.TIL." + dead + "-23" + tag,
+        "." + long_name.substr(0, 32) + "." + dead + "-1" + tag,
     };
     const std::vector<std::string> kept = {
-        ".WORK.TIL." + live + "-1.tmp",                  // its process is alive
-        ".WORK.TIL." + std::to_string(getpid()) + "-99.tmp",  // so is this one
-        ".WORK.TIL." + dead + "-1.tmp.old",              // not a temporary file of the routine
-        ".WORK.TIL." + dead + ".tmp",
-        ".WORK.TIL.x" + dead + "-1.tmp",
-        "WORK.TIL." + dead + "-1.tmp",
-        ".WORK.TIL.OLD." + dead + "-1.tmp",  // of another name
-        ".OTHER.TIL." + dead + "-1.tmp",
+        ".WORK.TIL." + live + "-1" + tag,                      // its process is alive
+        ".WORK.TIL." + std::to_string(getpid()) + "-99" + tag,  // so is this one
+        ".WORK.TIL." + dead + "-1" + tag + ".old",             // not a temporary file of the routine
+        ".WORK.TIL." + dead + tag,
+        ".WORK.TIL.x" + dead + "-1" + tag,
+        "WORK.TIL." + dead + "-1" + tag,
+        ".WORK.TIL.OLD." + dead + "-1" + tag,  // of another name
+        ".OTHER.TIL." + dead + "-1" + tag,
+        ".WORK.TIL." + dead + "-1.otherhost_4026531836.tmp",  // another host or namespace
+        ".WORK.TIL." + dead + "-1" + tag.substr(0, tag.size() - 4) + "0.tmp",  // another namespace
+        ".WORK.TIL." + dead + "-1.tmp",  // an earlier version's: whose process, no one can tell
     };
     for (const auto& name : removed) harness::write_file(dir + "/" + name, {1});
     for (const auto& name : kept) harness::write_file(dir + "/" + name, {1});
@@ -274,6 +280,57 @@ TEST(ReplaceFile, TemporariesOfDeadSavesAreRemovedThoseOfLiveOnesKept) {
     expected.push_back(long_name);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names_in(dir), expected);
+}
+
+// The recovery folder's cleaning at start: the temporaries of every target
+// whose process is gone, nothing else.
+TEST(ReplaceFile, DeadTemporariesOfAnyTargetInAFolder) {
+    const std::string dir = fs::path(harness::temp_path("x")).parent_path().string() + "/folder";
+    fs::create_directories(dir);
+    const std::string dead = std::to_string(dead_pid());
+    const std::string tag = "." + platform::temp_owner_tag() + ".tmp";
+    const std::vector<std::string> removed = {
+        ".a-20260101-000000-1-00000000.til." + dead + "-1" + tag,
+        ".x.y." + dead + "-7" + tag,
+    };
+    const std::vector<std::string> kept = {
+        ".a.til." + std::to_string(getpid()) + "-1" + tag, "a.til." + dead + "-1" + tag, "..x" + dead + "-1" + tag,
+        ".a.til." + dead + "-1.otherhost_1.tmp", "a-20260101-000000-1-00000000.til",
+    };
+    for (const auto& name : removed) harness::write_file(dir + "/" + name, {1});
+    for (const auto& name : kept) harness::write_file(dir + "/" + name, {1});
+    platform::remove_dead_temporaries_in(dir);
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names_in(dir), expected);
+}
+
+// A new file only: never over one that exists, whatever it is (a link is not
+// followed), and nothing left behind when the name is taken.
+TEST(ReplaceFile, CreateFileNeverReplaces) {
+    const std::string dir = fs::path(harness::temp_path("x")).parent_path().string() + "/create";
+    fs::create_directories(dir);
+    harness::write_file(dir + "/taken", {1, 2});
+    fs::create_symlink(dir + "/nowhere", dir + "/dangling");
+    struct Case {
+        const char* name;
+        bool made;
+    };
+    for (const Case c : {Case{"new", true}, Case{"taken", false}, Case{"dangling", false}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> data = {7, 8, 9};
+        const platform::ReplaceResult r = platform::create_file(dir + "/" + c.name, {{data.data(), data.size()}});
+        EXPECT_EQ(r.ok(), c.made);
+        if (c.made) {
+            EXPECT_EQ(harness::read_file(dir + "/" + c.name), data);
+        } else {
+            EXPECT_EQ(r.failed, platform::ReplaceStep::Target);
+            EXPECT_EQ(r.error, EEXIST);
+        }
+    }
+    EXPECT_EQ(harness::read_file(dir + "/taken"), (std::vector<uint8_t>{1, 2}));
+    EXPECT_FALSE(fs::exists(dir + "/nowhere"));
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"dangling", "new", "taken"}));
 }
 
 // A replaced file stays its owner's; when the owner cannot be kept, the file

@@ -38,7 +38,7 @@ bool within_seconds(int seconds, std::function<void()> work) {
     return finished.wait_for(std::chrono::seconds(seconds)) == std::future_status::ready;
 }
 
-enum Kind { Absent, Exact, Longer, Short, Empty, Fifo, Directory };
+enum Kind { Absent, Exact, Longer, Short, Empty, Fifo, Directory, TileFile };
 
 struct Layout {
     fs::path root, cwd, bin, xdg, installed;
@@ -87,6 +87,13 @@ protected:
             case Empty: harness::write_file(p, {}); break;
             case Fifo: ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); break;
             case Directory: fs::create_directory(p); break;
+            case TileFile: {
+                // A work saved under the name: long enough, yet a tile file.
+                std::vector<uint8_t> bytes(least + 100, 9);
+                std::memcpy(bytes.data(), platform::TILE_FILE_SIGNATURE, sizeof platform::TILE_FILE_SIGNATURE);
+                harness::write_file(p, bytes);
+                break;
+            }
         }
     }
 
@@ -129,6 +136,10 @@ const Case CASES[] = {
     {"latin_font_fifo_and_short", "EFONT.FNT", 4096, {Fifo, Short, Absent, Longer}, 3,
      {"a FIFO, not a regular file", "4095 bytes, too short (at least 4096)"}},
     {"latin_font_exact_here", "EFONT.FNT", 4096, {Exact, Absent, Absent, Absent}, 0, {}},
+    {"tile_file_saved_as_the_palette", "STAND.PAL", 768, {TileFile, Absent, Absent, Exact}, 3,
+     {"a tile file, not a supplied file; skipped"}},
+    {"tile_files_saved_as_a_font_here_and_beside", "HFONT.FNT", 11520, {TileFile, TileFile, Exact, Longer}, 2,
+     {"a tile file, not a supplied file; skipped", "a tile file, not a supplied file; skipped"}},
 };
 
 class SuppliedFileCases : public SuppliedFiles, public ::testing::WithParamInterface<Case> {};

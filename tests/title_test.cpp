@@ -155,8 +155,11 @@ TEST_F(StartWithFile, ARefusedFileLeavesTheNewWorkWithTheLoadsNoticeAndALine) {
         std::string path;
         const char* notice;
         std::string why;
+        const char* name = "W.TIL";   // the notice's second line
+        const char* told = nullptr;   // the path on stderr, when not as given
     };
     const Case cases[] = {
+        {"", "불러오지 못했습니다."_johab, "cannot be loaded: No such file or directory", "", "''"},
         {missing, "불러오지 못했습니다."_johab, "cannot be loaded: No such file or directory"},
         {directory, "불러오지 못했습니다."_johab, "cannot be loaded: it is a directory"},
         {unreadable, "불러오지 못했습니다."_johab, "cannot be loaded: Permission denied"},
@@ -179,9 +182,9 @@ TEST_F(StartWithFile, ARefusedFileLeavesTheNewWorkWithTheLoadsNoticeAndALine) {
             ASSERT_EQ(seteuid(0), 0);
         }
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(err, std::string(program_invocation_short_name) + ": " + c.path + ": " + c.why +
-                           "; starting with a new work\n");
-        EXPECT_TRUE(notice_said(c.notice, "W.TIL"));
+        EXPECT_EQ(err, std::string(program_invocation_short_name) + ": " + (c.told ? c.told : c.path) + ": " +
+                           c.why + "; starting with a new work\n");
+        EXPECT_TRUE(notice_said(c.notice, c.name));
         EXPECT_EQ(state::tile_count, 1);
         EXPECT_EQ(state::TileBank[0][100], 0);
         EXPECT_EQ(state::work_file(), "");

@@ -146,6 +146,11 @@ private:
     struct State {
         Digest digest;
         uint16_t tile_before, tile_after;
+        // A load or new work: the step keeps the saved point of the side it
+        // is not on (the work it replaced, once done), swapped at its undo
+        // and redo.
+        bool replaces = false;
+        size_t other_saved = NONE;
     };
 
     // --- the script ---
@@ -352,7 +357,7 @@ private:
                     EXPECT_EQ(state::redo_steps_held(), 0u) << "a new step keeps the redo steps";
                     if (saved_ != NONE && saved_ > pos_) saved_ = NONE;
                     states_.resize(pos_ + 1);
-                    states_.push_back({now, tile_at_start_, state::current_tile});
+                    states_.push_back({now, tile_at_start_, state::current_tile, marks_saved_, saved_});
                     ++pos_;
                     last_work_ = std::make_unique<Work>(state::work);
                     std::memcpy(last_dac_, io_.dac_table, sizeof last_dac_);
@@ -370,7 +375,10 @@ private:
                 const size_t last = states_.size() - 1;
                 const size_t moves = undo ? std::min<size_t>(presses_, pos_) : std::min<size_t>(presses_, last - pos_);
                 const State* step = nullptr;  // the last step undone or redone
-                for (size_t i = 0; i < moves; ++i) step = undo ? &states_[pos_--] : &states_[++pos_];
+                for (size_t i = 0; i < moves; ++i) {
+                    step = undo ? &states_[pos_--] : &states_[++pos_];
+                    if (step->replaces) std::swap(saved_, states_[undo ? pos_ + 1 : pos_].other_saved);
+                }
                 ASSERT_TRUE(digest_of_work() == states_[pos_].digest)
                     << (undo ? "undo" : "redo") << " to " << pos_ << " steps does not give that work back";
                 EXPECT_EQ(state::undo_steps_held(), pos_);

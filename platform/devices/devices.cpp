@@ -12,6 +12,8 @@ const Devices& devices() { return installed; }
 
 void set_last_step(void (*step)()) { last_step = step; }
 
+void set_pass_step(void (*step)()) { pass_step = step; }
+
 void run_last_step() {
     void (*step)() = last_step;
     last_step = nullptr;

@@ -229,6 +229,20 @@ struct SystemDevice {
 void set_last_step(void (*step)());
 void run_last_step();
 
+// What the system does between the passes of whichever loop runs (the
+// recovery copy's schedule): every binding runs it on the main thread at
+// each pump of its events, that is once per frame shown, at every poll of a
+// wait for a button, and at least every 100 ms while it waits for a key or
+// sleeps in a pause. So it runs in every loop of the system, the nested ones
+// too, without any screen calling it. It must return quickly, and it may
+// read the clock but must not draw, read input or wait. nullptr: nothing to
+// do.
+void set_pass_step(void (*step)());
+inline void (*pass_step)() = nullptr;
+inline void run_pass_step() {
+    if (pass_step) pass_step();
+}
+
 struct Devices {
     VideoDevice* video = nullptr;
     DacDevice* dac = nullptr;

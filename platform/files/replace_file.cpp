@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
+#include <cstdio>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -17,6 +19,21 @@
 namespace platform {
 
 int (*rename_for_tests)(const char* from, const char* to) = nullptr;
+
+const std::string& temp_owner_tag() {
+    static const std::string tag = [] {
+        char host[256] = {};
+        if (::gethostname(host, sizeof host - 1) != 0) host[0] = 0;
+        std::string t;
+        for (const char* c = host; *c && t.size() < 32; ++c)
+            t += std::isalnum(static_cast<unsigned char>(*c)) || *c == '-' ? *c : '_';
+        if (t.empty()) t = "host";
+        struct stat ns {};
+        const unsigned long long space = ::stat("/proc/self/ns/pid", &ns) == 0 ? ns.st_ino : 0;
+        return t + "_" + std::to_string(space);
+    }();
+    return tag;
+}
 
 FileProblem problem_of(int error) {
     switch (error) {
@@ -109,28 +126,46 @@ std::string temp_prefix(const std::string& target) {
     return "." + base_name(target).substr(0, TEMP_BASE_MAX) + ".";
 }
 
-// `name` is prefix + PID + "-" + serial + ".tmp"; returns the PID, or 0.
-long temp_owner(const std::string& name, const std::string& prefix) {
-    if (name.compare(0, prefix.size(), prefix) != 0) return 0;
-    size_t at = prefix.size();
-    auto digits = [&](long& value) {
-        const size_t from = at;
-        value = 0;
-        while (at < name.size() && name[at] >= '0' && name[at] <= '9' && at - from < 9)
-            value = value * 10 + (name[at++] - '0');
-        return at > from;
-    };
-    long pid = 0, serial = 0;
-    if (!digits(pid) || at >= name.size() || name[at++] != '-' || !digits(serial)) return 0;
-    return name.compare(at, std::string::npos, ".tmp") == 0 ? pid : 0;
+// Digits at name[at...], at most 9 of them; false for none.
+bool digits_at(const std::string& name, size_t& at, long& value) {
+    const size_t from = at;
+    value = 0;
+    while (at < name.size() && name[at] >= '0' && name[at] <= '9' && at - from < 9)
+        value = value * 10 + (name[at++] - '0');
+    return at > from;
 }
 
-// Temporary files of this target left by processes that are gone: a save
-// killed between creating its file and renaming it. The files of a live
-// process, another editor saving the same name at this moment, stay.
-void remove_dead_temporaries(const std::string& target) {
-    const std::string prefix = temp_prefix(target);
-    DIR* dir = ::opendir(directory_of(target).c_str());
+// The process that made the temporary file `name`, when it is one of this
+// host and process namespace's: prefix, then PID "-" SERIAL "." TAG ".tmp";
+// 0 otherwise. An empty prefix takes any ".NAME." before the process.
+long temp_owner(const std::string& name, const std::string& prefix) {
+    const std::string ending = "." + temp_owner_tag() + ".tmp";
+    if (name.size() <= ending.size() || name.compare(name.size() - ending.size(), ending.size(), ending) != 0)
+        return 0;
+    size_t at = 0;
+    if (!prefix.empty()) {
+        if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+        at = prefix.size();
+    } else {
+        // ".NAME." with a name of at least one byte: the last dot before the
+        // process number ends it.
+        if (name[0] != '.') return 0;
+        const size_t dash = name.rfind('-', name.size() - ending.size());
+        if (dash == std::string::npos) return 0;
+        const size_t dot = name.rfind('.', dash);
+        if (dot == std::string::npos || dot < 2) return 0;
+        at = dot + 1;
+    }
+    long pid = 0, serial = 0;
+    if (!digits_at(name, at, pid) || at >= name.size() || name[at++] != '-' || !digits_at(name, at, serial))
+        return 0;
+    return at == name.size() - ending.size() ? pid : 0;
+}
+
+// Removes, in the folder, the temporary files of `prefix` (all of the
+// routine's with "") whose process no longer runs.
+void remove_dead_temporaries_of(const std::string& folder, const std::string& prefix) {
+    DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
@@ -141,14 +176,22 @@ void remove_dead_temporaries(const std::string& target) {
     ::closedir(dir);
 }
 
+// Temporary files of this target left by processes that are gone: a save
+// killed between creating its file and renaming it. The files of a live
+// process, another editor saving the same name at this moment, stay.
+void remove_dead_temporaries(const std::string& target) {
+    remove_dead_temporaries_of(directory_of(target), temp_prefix(target));
+}
+
 // A new, empty file beside the target with a name that no other file has.
 int create_beside(const std::string& target, std::string& temp) {
     static std::atomic<unsigned> serial = 0;
     const size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string prefix = dir + temp_prefix(target) + std::to_string(getpid()) + "-";
+    const std::string ending = "." + temp_owner_tag() + ".tmp";
     for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
-        temp = prefix + std::to_string(++serial) + ".tmp";
+        temp = prefix + std::to_string(++serial) + ending;
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -219,10 +262,15 @@ ReplaceResult not_regular(size_t output) {
 }
 
 // Everything up to the rename. On failure nothing of it is left.
-ReplaceResult prepare(const FileOutput& out, size_t index, Pending& pending) {
+ReplaceResult prepare(const FileOutput& out, size_t index, Pending& pending, bool only_new = false) {
     if (out.path.empty()) return failure(ReplaceStep::Target, ENOENT, index);
-    if (const int error = follow_links(out.path, pending.target))
+    if (only_new) {
+        pending.target = out.path;
+        struct stat any {};
+        if (::lstat(out.path.c_str(), &any) == 0) return failure(ReplaceStep::Target, EEXIST, index);
+    } else if (const int error = follow_links(out.path, pending.target)) {
         return failure(ReplaceStep::Target, error, index);
+    }
     struct stat old {};
     const bool replacing = ::stat(pending.target.c_str(), &old) == 0;
     if (!replacing && errno != ENOENT) return failure(ReplaceStep::Target, errno, index);
@@ -253,7 +301,42 @@ ReplaceResult prepare(const FileOutput& out, size_t index, Pending& pending) {
     return {};
 }
 
+// Puts `from` in place at `to` only if no file has that name: at once where
+// the file system can (renameat2), else by a second link and the removal of
+// the first. 0, or the errno (EEXIST when the name is taken).
+int rename_no_replace(const char* from, const char* to) {
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has neither, and one thread: look, then move.
+    struct stat any {};
+    if (::lstat(to, &any) == 0) return EEXIST;
+    return ::rename(from, to) == 0 ? 0 : errno;
+#endif
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+#endif
+    if (::link(from, to) != 0) return errno;
+    ::unlink(from);
+    return 0;
+}
+
 }  // namespace
+
+void remove_dead_temporaries_in(const std::string& folder) { remove_dead_temporaries_of(folder, ""); }
+
+ReplaceResult create_file(const std::string& path, const std::vector<FilePart>& parts) {
+    FileSizeSignalIgnored file_size_signal;
+    Pending pending;
+    ReplaceResult r = prepare(FileOutput{path, parts}, 0, pending, true);
+    if (!r.ok()) return r;
+    if (const int error = rename_no_replace(pending.temp.c_str(), pending.target.c_str())) {
+        ::unlink(pending.temp.c_str());
+        return failure(error == EEXIST ? ReplaceStep::Target : ReplaceStep::Rename, error, 0);
+    }
+    flush_directory_of(pending.target);
+    file_written(pending.target.c_str());
+    return {};
+}
 
 ReplaceResult replace_file(const std::string& path, const std::vector<FilePart>& parts) {
     return replace_files({FileOutput{path, parts}});

@@ -3,11 +3,13 @@
 // devices.h: read and written directly, not through a device.
 //
 // The new content goes to a temporary file beside the target, named
-// .NAME.PID-N.tmp, written whole and flushed to disk, and only then renamed
-// over the target, so that the target holds its old content or its new one,
-// also after a crash. Then the directory is flushed too. A temporary file of
-// that name left by a process that is no longer alive (a killed save) is
-// removed at the next save.
+// .NAME.PID-N.TAG.tmp (TAG: temp_owner_tag below), written whole and flushed
+// to disk, and only then renamed over the target, so that the target holds
+// its old content or its new one, also after a crash. Then the directory is
+// flushed too. A temporary file of that name left by a process that is no
+// longer alive (a killed save) is removed at the next save; only files of
+// this host and process namespace are judged so, since a process number
+// means nothing elsewhere.
 //
 // - A replaced file keeps its mode, owner and group, or it is not replaced:
 //   a user who may write a file of someone else cannot make a new file of
@@ -80,6 +82,22 @@ struct ReplaceResult {
 };
 
 ReplaceResult replace_file(const std::string& path, const std::vector<FilePart>& parts);
+
+// A new file, never one that exists: as replace_file, but the temporary file
+// is put in place only if nothing has the name (links are not followed), in
+// one step, so that two processes can never both make it. A name that is
+// taken fails at ReplaceStep::Target with EEXIST, and nothing is written.
+ReplaceResult create_file(const std::string& path, const std::vector<FilePart>& parts);
+
+// The host and process namespace in every temporary file's name: the host's
+// name (letters, digits and '-'; others as '_'), '_', and the number of the
+// process namespace (0 when it cannot be read). Containers on one host, with
+// processes numbered from 1 each, get different tags.
+const std::string& temp_owner_tag();
+
+// Removes the folder's temporary files of this routine, of any target, whose
+// process no longer runs (with this host's and namespace's tag).
+void remove_dead_temporaries_in(const std::string& folder);
 
 // Several outputs, all or nothing as far as the system allows: every one is
 // written to its temporary file first, and only when all of them are whole

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <filesystem>
 #include <vector>
 
@@ -106,6 +107,15 @@ std::vector<std::string> places() {
 
 enum class Copy { Usable, Missing, Unusable };
 
+bool begins_with_tile_signature(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    char start[sizeof TILE_FILE_SIGNATURE];
+    const ssize_t n = ::read(fd, start, sizeof start);
+    ::close(fd);
+    return n == static_cast<ssize_t>(sizeof start) && std::memcmp(start, TILE_FILE_SIGNATURE, sizeof start) == 0;
+}
+
 // Opened without blocking, so that a FIFO never stalls start-up; a missing
 // copy (or a directory on the way that is not one) says nothing.
 Copy check_copy(const std::string& path, long long least) {
@@ -126,6 +136,11 @@ Copy check_copy(const std::string& path, long long least) {
     if (!S_ISREG(st.st_mode)) {
         std::fprintf(stderr, "%s: %s: %s, not a regular file; skipped\n", program_invocation_short_name, path.c_str(),
                      kind_of(st.st_mode));
+        return Copy::Unusable;
+    }
+    if (begins_with_tile_signature(path)) {
+        std::fprintf(stderr, "%s: %s: a tile file, not a supplied file; skipped\n", program_invocation_short_name,
+                     path.c_str());
         return Copy::Unusable;
     }
     if (st.st_size < least) {
@@ -167,6 +182,14 @@ std::string supplied_file(const char* name) {
         list += (list.empty() ? "" : ", ") + (dir == "." ? std::string("the current directory") : dir);
     std::fprintf(stderr, "%s: no usable %s; searched %s\n", program_invocation_short_name, name, list.c_str());
     return "";
+}
+
+bool is_supplied_file_name(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (const SuppliedFile& f : SUPPLIED_FILES)
+        if (::strcasecmp(name.c_str(), f.name) == 0) return true;
+    return false;
 }
 
 bool is_supplied_file_in_use(const std::string& path) {

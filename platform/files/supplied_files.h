@@ -8,12 +8,22 @@
 // still works). The first usable copy is taken: a regular file, opened
 // without blocking, that holds at least the bytes its format needs. A copy
 // passed over is named on stderr with the reason; when no place holds a
-// usable copy, one line on stderr names every place searched.
+// usable copy, one line on stderr names every place searched. A copy that
+// begins with the tile file's signature is a saved work, never a palette or
+// a font: it is passed over too (a work saved as STAND.PAL would otherwise
+// change every colour at every later start in that folder).
 #pragma once
 
 #include <string>
 
 namespace platform {
+
+// The first 21 bytes of every tile file: its text and a zero byte.
+inline constexpr char TILE_FILE_SIGNATURE[21] = "Brickadoon 1.0 Files";
+
+// True for the names of the supplied files in any case (stand.pal,
+// Hfont.Fnt), the last part of a path: names a work may never be saved as.
+bool is_supplied_file_name(const std::string& path);
 
 // Remembers the directory of the running executable: `executable` when
 // given (tests place a program anywhere), else /proc/self/exe.

@@ -106,6 +106,9 @@ void Scripted::tick() {
     driver_y = static_cast<uint16_t>(std::max(0, s.y * MOUSE_UNITS_PER_PIXEL));
     clamp_pointer();
     if (s.on_start) s.on_start();
+    // A wait for a button polls the mouse without showing frames: each
+    // tick is a pass of it.
+    run_pass_step();
 }
 
 void Scripted::clamp_pointer() {
@@ -175,6 +178,7 @@ void Scripted::frame_complete() {
     wait_loop_.end_run();
     tick_due_ = true;
     turn_end_due_ = true;
+    run_pass_step();
 }
 
 void Scripted::text_mode() {
@@ -247,6 +251,7 @@ void Scripted::set_ratio(uint16_t horizontal, uint16_t vertical) {
 }
 
 int Scripted::read_key() {
+    run_pass_step();
     if (!typed_.empty()) {
         const int k = typed_.front();
         typed_.pop_front();
@@ -284,6 +289,7 @@ void Scripted::write_text(const char* text) {
 void Scripted::pause_ms(uint32_t milliseconds) {
     now_us += static_cast<uint64_t>(milliseconds) * 1000;
     slept_ms += milliseconds;
+    run_pass_step();
 }
 
 uint32_t Scripted::random_seed() { return seed; }

@@ -249,6 +249,7 @@ void hide_window() {
 
 void pump() {
     end_if_signalled();
+    run_pass_step();
     if (!window.shown) return;
     frame_pumped();
     mouse_pump_started();
@@ -265,6 +266,7 @@ bool wait_and_handle(int timeout_ms) {
     SDL_Event e;
     const bool got = SDL_WaitEventTimeout(&e, timeout_ms);
     end_if_signalled();
+    run_pass_step();
     if (!got) return false;
     handle(e);
     return true;

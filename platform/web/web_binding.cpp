@@ -283,6 +283,7 @@ private:
     }
 
     void pump() {
+        run_pass_step();
         int32_t events[EVENT_BATCH * 4];
         uint16_t pressed = 0;
         for (;;) {

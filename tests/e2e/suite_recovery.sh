@@ -36,7 +36,7 @@ expect_icon() {
 # The copy a stderr line names: "tilesmith: unsaved work kept in PATH; ...".
 kept_copy() { sed -n 's/^tilesmith: unsaved work kept in \(.*\); open it with: tilesmith \1$/\1/p' "$ERR"; }
 # This run's copies: their names end in the editor's process number.
-copies_of() { ls "$COPIES" 2>/dev/null | grep -E -- "-$1\.til\$" || true; }
+copies_of() { ls "$COPIES" 2>/dev/null | grep -E -- "-$1-[0-9a-f]{8}\.til\$" || true; }
 wait_for_copy_of() {  # PID: waits up to 6 s for a copy of that run
   local i
   for ((i = 0; i < 300; i++)); do
@@ -70,7 +70,7 @@ for way in close TERM HUP INT; do
   [ "$EXIT_STATUS" -eq "$expected" ] || fail "exit status $EXIT_STATUS after $way, expected $expected"
   copy=$(kept_copy)
   [ -n "$copy" ] || fail "stderr names no copy: $(cat "$ERR")"
-  [[ $copy == "$COPIES"/W-*-"$pid".til ]] || fail "the copy is $copy, expected $COPIES/W-...-$pid.til"
+  [[ $copy == "$COPIES"/W-*-"$pid"-????????.til ]] || fail "the copy is $copy, expected $COPIES/W-...-$pid-XXXXXXXX.til"
   cmp "$copy" "$SCRATCH/painted" || fail "the copy $copy is not the painted work"
   if [ -z "$newest" ]; then
     [ "$(wc -l <"$ERR")" -eq 1 ] || fail "stderr holds more than the copy's line: $(cat "$ERR")"

@@ -77,8 +77,8 @@ if mount_tmpfs "$SCRATCH/full" 64k; then
   [ -z "$(ls -A "$FOLDER")" ] || fail "a partial file was left in $FOLDER: $(ls -A "$FOLDER")"
   rm "$SCRATCH/full/filler"
   press "$(cell_x 6)" "$(cell_y 2)" $RIGHT
-  for ((i = 0; i < 300; i++)); do ls "$FOLDER" | grep -q -- "-$pid\.til\$" && break; sleep 0.02; done
-  ls "$FOLDER" | grep -q -- "-$pid\.til\$" || fail "no copy once the disk had room again"
+  for ((i = 0; i < 300; i++)); do ls "$FOLDER" | grep -Eq -- "-$pid-[0-9a-f]{8}\.til\$" && break; sleep 0.02; done
+  ls "$FOLDER" | grep -Eq -- "-$pid-[0-9a-f]{8}\.til\$" || fail "no copy once the disk had room again"
   save_and_quit C.TIL
   one_line "No space left on device"  # still the one line
 else

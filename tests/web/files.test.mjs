@@ -14,7 +14,8 @@ const env = siteInBrowser();
 
 test('the site is one folder under 1 MB, and the page fetches its files and nothing else', async () => {
   const files = fs.readdirSync(SITE).sort();
-  assert.deepEqual(files, ['index.html', 'page.js', 'sheets.js', 'style.css', 'tilesmith.js', 'tilesmith.wasm']);
+  assert.deepEqual(files, ['index.html', 'page.js', 'recovery.js', 'sheets.js', 'style.css', 'tilesmith.js',
+                           'tilesmith.wasm']);
   const size = files.reduce((sum, f) => sum + fs.statSync(path.join(SITE, f)).size, 0);
   assert.ok(size < 1024 * 1024, `the site holds ${size} bytes`);
 
@@ -27,7 +28,8 @@ test('the site is one folder under 1 MB, and the page fetches its files and noth
     await page.waitForFunction(() => window.Module?.tilesmith?.counters().drawn > 0);
     await page.waitForTimeout(500);
     assert.deepEqual(fetched.map(u => u.replace(env.site.url, '/')).sort(),
-                     ['/', '/page.js', '/sheets.js', '/style.css', '/tilesmith.js', '/tilesmith.wasm']);
+                     ['/', '/page.js', '/recovery.js', '/sheets.js', '/style.css', '/tilesmith.js',
+                      '/tilesmith.wasm']);
   } finally {
     await context.close();
   }

@@ -1,0 +1,39 @@
+// Nothing lost in the browser: the page asks before it is left while the
+// work has unsaved changes (the title begins with '*', as the editor sets
+// it), and names, under the canvas, the recovery copies of earlier visits
+// that the editor kept in its folder (KEPTxxxx.TIL, written while the work
+// had unsaved changes, on the schedule of the desktop's copies; see
+// app/recovery.h). Loaded after page.js and before tilesmith.js: it wraps
+// the page's hook for the folder's list, whose first call comes when the
+// folder is read from the browser's storage, before the editor runs.
+(() => {
+  'use strict';
+
+  const COPY = /^KEPT[0-9A-F]{4}\.TIL$/;
+  const line = document.getElementById('recovery');
+
+  window.addEventListener('beforeunload', event => {
+    if (!document.title.startsWith('*')) return;
+    event.preventDefault();
+    event.returnValue = '';  // some browsers ask only when this is set
+  });
+
+  function offer(names) {
+    if (!line || !names.length) return;
+    const list = names.join(', ');
+    line.textContent = (names.length === 1 ? 'Unsaved work of an earlier visit was kept as ' + list
+                                           : 'Unsaved work of earlier visits was kept as ' + list) +
+                       ' in the editor\'s folder: load it (불러오기) by that name, or download it.';
+    line.hidden = false;
+  }
+
+  const shown = window.Module.tilesmithFiles;
+  let first = true;
+  window.Module.tilesmithFiles = list => {
+    if (first) {
+      first = false;
+      offer(list.map(f => f.name).filter(name => COPY.test(name)));
+    }
+    if (shown) shown(list);
+  };
+})();
