@@ -54,8 +54,10 @@ int run_program(const ProgramOptions& options) {
         return EXIT_NO_MOUSE;
     }
 
-    FrameBuffer = new (std::nothrow) uint8_t[gfx::SCREEN_SIZE];
-    BackdropBuffer = FrameBuffer ? new (std::nothrow) uint8_t[gfx::SCREEN_SIZE] : nullptr;
+    // Cleared: a PNG picture smaller than the screen leaves the backdrop
+    // around it as it was, which for the first picture of a run is this.
+    FrameBuffer = new (std::nothrow) uint8_t[gfx::SCREEN_SIZE]();
+    BackdropBuffer = FrameBuffer ? new (std::nothrow) uint8_t[gfx::SCREEN_SIZE]() : nullptr;
     if (!BackdropBuffer) {
         free_images();
         gfx::restore_text_mode();

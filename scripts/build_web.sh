@@ -14,13 +14,17 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 native="${TILESMITH_BUILD_DIR:-$root/build}"
 [ -f "$native/CMakeCache.txt" ] || { echo "no native build in $native: run scripts/setup.sh first" >&2; exit 1; }
 cmake --build "$native" --target supplied_files catalogues >/dev/null
-emcmake cmake -S "$root/platform/web" -B "$out/wasm" -DTILESMITH_SUPPLIED_DIR="$native" >/dev/null 2>&1
+# zlib, libpng and libimagequant from Debian's sources, built once.
+"$root/scripts/web_deps.sh" build
+emcmake cmake -S "$root/platform/web" -B "$out/wasm" -DTILESMITH_SUPPLIED_DIR="$native" \
+  -DTILESMITH_WEB_DEPS="$out/deps/prefix" >/dev/null 2>&1
 cmake --build "$out/wasm" -j "$(nproc 2>/dev/null || echo 2)"
 
 rm -rf "$out/site.new"
 mkdir -p "$out/site.new"
 python3 "$root/scripts/guide_to_html.py" "$root/docs/USER-GUIDE.md" "$out/site.new/user-guide.html"
-cp "$root/web/index.html" "$root/web/page.js" "$root/web/lang.js" "$root/web/recovery.js" "$root/web/style.css" \
+cp "$root/web/index.html" "$root/web/page.js" "$root/web/lang.js" "$root/web/recovery.js" "$root/web/sheets.js" \
+   "$root/web/style.css" \
    "$out/wasm/tilesmith.js" "$out/wasm/tilesmith.wasm" "$out/site.new/"
 rm -rf "$out/site"
 mv "$out/site.new" "$out/site"

@@ -15,7 +15,8 @@ PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libxext-dev li
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind strace
                desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
                libglib2.0-bin man-db file lintian dpkg-dev fakeroot chromium)
-WEB_PACKAGES=(emscripten node-acorn)
+# (dpkg-dev for `apt-get source` of the libraries the web build compiles.)
+WEB_PACKAGES=(emscripten node-acorn dpkg-dev)
 case "${TILESMITH_SETUP:-all}" in
   all) PACKAGES+=("${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}") ;;
   web) PACKAGES+=("${WEB_PACKAGES[@]}") ;;
@@ -38,6 +39,32 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# The web build compiles zlib, libpng and libimagequant from Debian's own
+# source packages (scripts/web_deps.sh): apt needs to know bookworm's
+# sources for `apt-get source`.
+if [ "${TILESMITH_SETUP:-all}" != editor ] && ! apt-cache showsrc zlib 2>/dev/null | grep '^Package:' >/dev/null; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Run as root (or add deb-src entries for bookworm to apt's sources)" >&2
+    exit 1
+  fi
+  echo "Adding Debian's source packages (deb-src) to apt's sources"
+  cat >/etc/apt/sources.list.d/tilesmith-deb-src.sources <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: bookworm-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+  apt-get update -qq
+fi
+[ "${TILESMITH_SETUP:-all}" = editor ] || "$TILESMITH_ROOT/scripts/web_deps.sh" fetch
 
 jobs=$(nproc 2>/dev/null || echo 2)
 # The tests, fuzzers and benchmarks belong to a plain build (and so to the

@@ -12,4 +12,10 @@ int run_command_line(const std::vector<std::string>& args);
 // first, or of every command.
 std::string usage_text(const std::vector<std::string>& args);
 
+// run_command_line as the program runs it (tilekit/main.cpp, and the web
+// page's tilekit/page_commands.cpp): a refusal or another error is printed
+// on stderr after "tilekit: ", a wrong usage followed by its usage, and
+// becomes the exit status.
+int run_reporting(const std::vector<std::string>& args);
+
 }  // namespace tilekit

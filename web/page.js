@@ -104,6 +104,14 @@
 
   window.Module = {
     canvas,
+    // The module that index.html began to compile as the page started.
+    instantiateWasm(imports, receive) {
+      const early = window.tilesmithEarly && window.tilesmithEarly.module;
+      (early || WebAssembly.compileStreaming(fetch('tilesmith.wasm', { credentials: 'same-origin' })))
+        .then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
+        .catch(e => console.error('tilesmith: the program could not be started:', e));
+      return {};
+    },
     tilesmithFiles: showFiles,
     tilesmithStorage(state) {
       storageText = STORAGE_TEXTS[state] || '';

@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <ctime>
 #include <vector>
 
@@ -98,8 +99,8 @@ class Binding final : public VideoDevice,
 public:
     Binding()
         : video_memory_(VIDEO_MEMORY_SIZE, 0),
-          shown_(SCREEN_BYTES, 0),
-          rgba_(static_cast<size_t>(SCREEN_BYTES), 0) {}
+          shown_(new uint8_t[SCREEN_BYTES]),
+          rgba_(new uint32_t[SCREEN_BYTES]) {}
 
     Devices devices() {
         Devices d;
@@ -127,7 +128,9 @@ public:
         windows_.mode_set();
         if (!graphics_) {
             graphics_ = true;
-            std::fill(video_memory_.begin(), video_memory_.end(), 0);
+            // Zero from the start: cleared again only once it has been used.
+            if (video_memory_used_) std::fill(video_memory_.begin(), video_memory_.end(), 0);
+            video_memory_used_ = true;
             full_redraw_ = true;
             tilesmith_web_show(1);
         }
@@ -337,7 +340,7 @@ private:
             full_redraw_ = false;
             draw(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT);
         } else {
-            for_each_changed_rect(video_memory_.data(), shown_.data(), SCREEN_WIDTH, written_,
+            for_each_changed_rect(video_memory_.data(), shown_.get(), SCREEN_WIDTH, written_,
                                   written_first_, written_last_, [this](const ScreenRect& r) {
                                       draw(r.left, r.top, r.right, r.bottom + 1);
                                   });
@@ -352,20 +355,24 @@ private:
         const int width = right - left + 1;
         for (int y = first; y < end; ++y) {
             const size_t at = static_cast<size_t>(y) * SCREEN_WIDTH + left;
-            std::memcpy(shown_.data() + at, video_memory_.data() + at, static_cast<size_t>(width));
-            const uint8_t* src = shown_.data() + at;
-            uint32_t* dest = rgba_.data() + at;
+            std::memcpy(shown_.get() + at, video_memory_.data() + at, static_cast<size_t>(width));
+            const uint8_t* src = shown_.get() + at;
+            uint32_t* dest = rgba_.get() + at;
             for (int x = 0; x < width; ++x) dest[x] = colours_[src[x]];
         }
-        tilesmith_web_draw(reinterpret_cast<const uint8_t*>(rgba_.data()), left, first, width,
+        tilesmith_web_draw(reinterpret_cast<const uint8_t*>(rgba_.get()), left, first, width,
                            end - first);
     }
 
     // Video adapter and presenter.
     bool graphics_ = false;
     std::vector<uint8_t> video_memory_;
-    std::vector<uint8_t> shown_;   // the frame last drawn into the canvas
-    std::vector<uint32_t> rgba_;   // the same as the canvas holds it
+    bool video_memory_used_ = false;
+    // The frame last drawn into the canvas, and the same as the canvas holds
+    // it; not cleared, since the first frame, drawn whole, writes them whole
+    // (a start-up without 2.5 MB of clearing).
+    std::unique_ptr<uint8_t[]> shown_;
+    std::unique_ptr<uint32_t[]> rgba_;
     uint32_t colours_[256] = {};
     bool full_redraw_ = true;
     VideoWindows windows_;

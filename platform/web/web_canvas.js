@@ -43,6 +43,7 @@ var TilesmithWebLibrary = {
     drawn: 0,
     drawnAt: -1,
     firstFrameDrawn: false,
+    titleWaiting: null,  // the title set before the first frame
 
     start: function() {
       var T = TilesmithWeb;
@@ -266,8 +267,24 @@ var TilesmithWebLibrary = {
     if (Module['tilesmithEnded']) Module['tilesmithEnded'](status);
   },
 
+  // The title the program starts with waits until its first frame is
+  // drawn: setting it costs the page a few milliseconds.
   tilesmith_web_title: function(title) {
-    if (typeof document != 'undefined') document.title = UTF8ToString(title);
+    var T = TilesmithWeb;
+    if (typeof document == 'undefined') return;
+    var text = UTF8ToString(title);
+    if (T.firstFrameDrawn) {
+      T.titleWaiting = null;
+      document.title = text;
+      return;
+    }
+    if (T.titleWaiting === null) {
+      setTimeout(function() {
+        if (T.titleWaiting !== null) document.title = T.titleWaiting;
+        T.titleWaiting = null;
+      }, 0);
+    }
+    T.titleWaiting = text;
   },
 };
 

@@ -52,18 +52,58 @@ var TilesmithStorageLibrary = {
       // reports neither an aborted transaction nor the error of a failed
       // write: its flush would never finish on a full storage. So the
       // database is opened here, once, and its write transactions watched.
-      IDBFS.getDB(T.FOLDER, function(err, db) {
-        if (err || !db) {
-          T.storageLost('unavailable');
-          ready();
-          return;
-        }
-        T.watchWrites(db);
-        T.sync(true, function(error) {
-          if (error) T.storageLost('unavailable');
-          ready();
+      var open = function() {
+        IDBFS.getDB(T.FOLDER, function(err, db) {
+          if (err || !db) {
+            T.storageLost('unavailable');
+            ready();
+            return;
+          }
+          T.watchWrites(db);
+          var populated = function(error) {
+            if (error) T.storageLost('unavailable');
+            ready();
+          };
+          var entries = IDBFS.dbs[T.FOLDER] === db && early ? tilesmithEarly.entries : null;
+          if (!entries) {
+            T.sync(true, populated);
+            return;
+          }
+          entries.then(function(read) {
+            if (read) T.populate(read.keys, read.values, populated);
+            else T.sync(true, populated);
+          });
         });
+      };
+      // The page may have begun to open the same database as it started, and
+      // to read its files (web/index.html): IDBFS takes that database when it
+      // is what IDBFS itself would have opened, and the folder is made from
+      // those files; otherwise IDBFS opens its own and syncs from it.
+      var early = typeof tilesmithEarly != 'undefined' && tilesmithEarly ? tilesmithEarly.db : null;
+      if (!early) {
+        open();
+        return;
+      }
+      early.then(function(db) {
+        if (db && db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) {
+          IDBFS.dbs[T.FOLDER] = db;
+        } else if (db) {
+          db.close();
+        }
+        open();
       });
+    },
+
+    // The folder made from the entries the page read from its database as
+    // it started, parents before their files, as IDBFS's own sync stores
+    // them.
+    populate: function(keys, values, callback) {
+      for (var i = 0; i < keys.length; ++i) {
+        var failed = null;
+        IDBFS.storeLocalEntry(keys[i], values[i], function(err) { failed = err; });
+        if (failed) return callback(failed);
+      }
+      callback(null);
     },
 
     // A flush on its way, which a page closed now could lose.

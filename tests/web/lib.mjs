@@ -42,12 +42,12 @@ const TYPES = {
   '.wasm': 'application/wasm',
 };
 
-// The site folder as any static host would serve it.
-export async function serveSite() {
+// The site folder (or another) as any static host would serve it.
+export async function serveSite(root = SITE) {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(SITE, name);
-    if (!file.startsWith(SITE + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const file = path.join(root, name);
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404).end();
       return;
     }
