@@ -6,7 +6,15 @@
 // Korean, and for a language it has no catalogue of); the page's texts are
 // English unless Korean comes first. The editor takes its language when it
 // starts: a switch shows the page's texts at once and the editor's after a
-// reload. Runs after page.js, before tilesmith.js.
+// reload. Runs after the page's other scripts, before tilesmith.js.
+//
+// Every text of the page is here, in both languages. An element of the page
+// names its text by key: data-text (its content), data-placeholder and
+// data-label (its placeholder and aria-label). The texts the scripts write
+// themselves (the lines under the canvas, the dialogs' messages) come from
+// tilesmithLanguage.text(key, ...arguments), some of them functions of their
+// arguments; at a switch the event "tilesmith-language" tells the scripts to
+// write theirs again.
 (() => {
   'use strict';
 
@@ -62,6 +70,53 @@
       later: 'The editor shows the new language when the page is next loaded.',
       reload: 'The editor starts again in the new language when the page reloads. Reload now? ' +
               'Changes not saved in the editor\'s folder are lost.',
+      canvas: 'The tilesmith editor: use the mouse, and the keyboard for names and numbers',
+      // Under the canvas (page.js, recovery.js) and the download chooser.
+      storageUnavailable: 'This browser gives the page no storage (a private window?). The editor works, but ' +
+                          'its folder lasts only until the page is closed: keep your work with the Download… button.',
+      storageFull: 'The browser\'s storage for this page is full. The latest files are kept only until the page ' +
+                   'is closed: keep them with the Download… button, or free space for this site.',
+      storageFailed: 'The browser did not store the latest files (was its storage cleared?). They are kept only ' +
+                     'until the page is closed: keep them with the Download… button.',
+      longName: name => name + ' has more than 12 characters, more than the name box takes.',
+      notOpened: name => name + ' could not be opened.',
+      folder: names => 'In the editor\'s folder: ' + names.join(', '),
+      folderEmpty: 'The editor\'s folder is empty: bring in tile files, pictures or a STAND.PAL with the ' +
+                   'Open file… button.',
+      ended: 'The editor has ended. Reload the page to start it again.',
+      kept: names => (names.length === 1 ? 'Unsaved work of an earlier visit was kept as '
+                                         : 'Unsaved work of earlier visits was kept as ') + names.join(', ') +
+                     ' in the editor\'s folder: load it (불러오기) by that name, or download it.',
+      chooser: 'Download a file of the editor\'s folder:',
+      chooserEmpty: 'The folder is empty.',
+      fileChoice: (name, size) => name + ' (' + size + ' bytes)',
+      cancel: 'Cancel',
+      // The dialog of sheets.js.
+      sheets: 'Sheets and palettes…',
+      sheetExport: 'Export a PNG sheet',
+      sheetImport: 'Import a PNG sheet into a new tile file',
+      paletteExport: 'Write the tile colours to a palette file',
+      paletteApply: 'Take a tile file\'s colours from a palette file',
+      work: 'Work', sheet: 'Sheet', tileFile: 'Tile file', coloursFrom: 'Colours from', palette: 'Palette',
+      columns: 'Columns', spacing: 'Spacing', margin: 'Margin', extrude: 'Extrude',
+      transparent: 'Transparent index', none: 'none', all: 'all',
+      tsx: 'Tiled tileset (.TSX)', godot: 'Godot TileSet (.TRES)',
+      format: 'Format', hexLines: 'hex lines (.HEX)', file: 'File',
+      exportRun: 'Export', importRun: 'Import', write: 'Write', apply: 'Apply', close: 'Close',
+      currentWork: 'the editor\'s work as it stands',
+      standardColours: 'STAND.PAL (the standard colours)',
+      nameSheet: 'Give the sheet a name.',
+      nameWork: 'Give the tile file a name.',
+      namePalette: 'Give the palette file a name.',
+      noSheet: 'The folder has no PNG sheet: bring one in with Open file….',
+      noWork: 'The folder has no tile file.',
+      noPalette: 'The folder has no palette file: bring one in with Open file….',
+      notSaved: 'The editor\'s work could not be saved for the command.',
+      loadToSee: name => `Load ${name} in the editor to work with its new colours.`,
+      replaced: names => `Replaced the folder's earlier ${names.join(' and ')}.`,
+      failed: 'The command failed.',
+      written: 'In the folder now: ',
+      downloadFile: name => 'download ' + name,
     },
     ko: {
       html: 'ko',
@@ -90,17 +145,75 @@
       later: '다음에 페이지를 열 때 편집기가 새 언어로 나옵니다.',
       reload: '페이지를 다시 불러오면 편집기가 새 언어로 다시 시작합니다. 지금 다시 불러올까요? ' +
               '편집기 폴더에 저장하지 않은 것은 없어집니다.',
+      canvas: 'tilesmith 편집기: 마우스로 쓰고, 이름과 숫자는 키보드로 칩니다',
+      storageUnavailable: '이 브라우저는 페이지에 저장소를 주지 않습니다 (사생활 보호 창인가요?). 편집기는 되지만 ' +
+                          '그 폴더는 페이지를 닫을 때까지만 남습니다. 작업은 내려받기… 단추로 챙기세요.',
+      storageFull: '이 페이지의 브라우저 저장소가 가득 찼습니다. 최근 파일은 페이지를 닫을 때까지만 남습니다. ' +
+                   '내려받기… 단추로 챙기거나 이 사이트의 공간을 비우세요.',
+      storageFailed: '브라우저가 최근 파일을 저장하지 못했습니다 (저장소가 지워졌나요?). 그 파일은 페이지를 닫을 ' +
+                     '때까지만 남습니다. 내려받기… 단추로 챙기세요.',
+      longName: name => name + ': 12자보다 길어서 이름 칸에 다 들어가지 않습니다.',
+      notOpened: name => name + ': 열 수 없었습니다.',
+      folder: names => '편집기 폴더의 파일: ' + names.join(', '),
+      folderEmpty: '편집기 폴더가 비어 있습니다. 타일 파일, 그림, STAND.PAL은 파일 넣기… 단추로 넣으세요.',
+      ended: '편집기가 끝났습니다. 다시 시작하려면 페이지를 다시 불러오세요.',
+      kept: names => '전에 저장하지 않은 작업을 편집기 폴더에 ' + names.join(', ') + ' 파일로 남겨 두었습니다. ' +
+                     '그 이름으로 불러오거나 내려받으세요.',
+      chooser: '편집기 폴더에서 내려받을 파일:',
+      chooserEmpty: '폴더가 비어 있습니다.',
+      fileChoice: (name, size) => name + ' (' + size + '바이트)',
+      cancel: '취소',
+      sheets: '시트와 팔레트…',
+      sheetExport: 'PNG 시트로 내보내기',
+      sheetImport: 'PNG 시트를 새 타일 파일로 가져오기',
+      paletteExport: '타일의 색을 팔레트 파일로 쓰기',
+      paletteApply: '팔레트 파일의 색을 타일 파일에 넣기',
+      work: '작업', sheet: '시트', tileFile: '타일 파일', coloursFrom: '색을 가져올 곳', palette: '팔레트',
+      columns: '열 수', spacing: '타일 간격', margin: '여백', extrude: '가장자리 늘이기',
+      transparent: '투명한 색 번호', none: '없음', all: '모두',
+      tsx: 'Tiled 타일셋 (.TSX)', godot: 'Godot 타일셋 (.TRES)',
+      format: '형식', hexLines: '16진수 줄 (.HEX)', file: '파일',
+      exportRun: '내보내기', importRun: '가져오기', write: '쓰기', apply: '넣기', close: '닫기',
+      currentWork: '편집기의 지금 작업',
+      standardColours: 'STAND.PAL (기본 색)',
+      nameSheet: '시트의 이름을 적으세요.',
+      nameWork: '타일 파일의 이름을 적으세요.',
+      namePalette: '팔레트 파일의 이름을 적으세요.',
+      noSheet: '폴더에 PNG 시트가 없습니다. 파일 넣기… 단추로 넣으세요.',
+      noWork: '폴더에 타일 파일이 없습니다.',
+      noPalette: '폴더에 팔레트 파일이 없습니다. 파일 넣기… 단추로 넣으세요.',
+      notSaved: '편집기의 작업을 명령에 쓰려고 저장하지 못했습니다.',
+      loadToSee: name => `새 색으로 작업하려면 편집기에서 ${name} 파일을 불러오세요.`,
+      replaced: names => `폴더에 있던 ${names.join(', ')} 파일을 새로 썼습니다.`,
+      failed: '명령이 실패했습니다.',
+      written: '이제 폴더에 있는 파일: ',
+      downloadFile: name => name + ' 내려받기',
     },
   };
 
-  const pageLanguage = stored() || fromBrowser() || 'en';
+  let pageLanguage = stored() || fromBrowser() || 'en';
+
+  // The text of a key in the page's language.
+  function text(key, ...args) {
+    const t = TEXTS[pageLanguage][key];
+    return typeof t === 'function' ? t(...args) : t;
+  }
+  window.tilesmithLanguage = { text };
+
+  const ATTRIBUTES = [['text', null], ['placeholder', 'placeholder'], ['label', 'aria-label']];
 
   function show(language) {
+    pageLanguage = language;
     const t = TEXTS[language];
     document.documentElement.lang = t.html;
-    document.getElementById('heading').textContent = t.heading;
+    for (const [name, attribute] of ATTRIBUTES) {
+      for (const element of document.querySelectorAll(`[data-${name}]`)) {
+        const value = text(element.dataset[name]);
+        if (attribute) element.setAttribute(attribute, value);
+        else element.textContent = value;
+      }
+    }
     document.getElementById('about-text').textContent = t.about;
-    document.getElementById('keys-heading').textContent = t.keysHeading;
     const keys = document.getElementById('keys');
     keys.replaceChildren(...t.keys.flatMap(([k, what]) => {
       const dt = document.createElement('dt');
@@ -114,10 +227,8 @@
     link.href = 'user-guide.html';
     link.textContent = t.guide;
     guide.replaceChildren(link, t.guideRest);
-    document.getElementById('language-label').textContent = t.switchLabel;
-    document.getElementById('open').textContent = t.open;
-    document.getElementById('download').textContent = t.download;
     document.getElementById('language').value = language;
+    document.dispatchEvent(new CustomEvent('tilesmith-language', { detail: language }));
   }
 
   const choice = document.getElementById('language');

@@ -2,6 +2,8 @@
 // bring files into the editor's folder and take them out, and the lines
 // under the canvas. The editor itself and its folder are tilesmith.js
 // (platform/web/), which reaches this page through the hooks set on Module.
+// The page's texts are lang.js's, loaded after this file: they are looked up
+// when shown, and shown again when the language changes.
 (() => {
   'use strict';
 
@@ -14,21 +16,19 @@
   const chooser = document.getElementById('chooser');
   const choices = document.getElementById('choices');
 
-  const STORAGE_TEXTS = {
-    unavailable: 'This browser gives the page no storage (a private window?). The editor works, but its ' +
-                 'folder lasts only until the page is closed: keep your work with the Download… button.',
-    full: 'The browser\'s storage for this page is full. The latest files are kept only until the page ' +
-          'is closed: keep them with the Download… button, or free space for this site.',
-    failed: 'The browser did not store the latest files (was its storage cleared?). They are kept only ' +
-            'until the page is closed: keep them with the Download… button.',
-  };
-  let storageText = '';
+  const text = (...key) => window.tilesmithLanguage.text(...key);
+  const STORAGE_TEXTS = { unavailable: 'storageUnavailable', full: 'storageFull', failed: 'storageFailed' };
+  // The line's parts, each a lang.js key and its arguments, or the editor's
+  // own words as it wrote them.
+  let storageText = null;
   let notes = [];
+  let shownFiles = null;
 
   function showMessage() {
-    const text = [storageText, ...notes].filter(Boolean).join(' ');
-    message.textContent = text;
-    message.hidden = !text;
+    const line = [storageText, ...notes].filter(Boolean)
+      .map(note => typeof note === 'string' ? note : text(...note)).join(' ');
+    message.textContent = line;
+    message.hidden = !line;
   }
 
   // The largest whole number of device pixels per screen pixel at which the
@@ -50,10 +50,13 @@
   layout();
 
   function showFiles(list) {
-    filesLine.textContent = list.length
-      ? 'In the editor\'s folder: ' + list.map(f => f.name).join(', ')
-      : 'The editor\'s folder is empty: bring in tile files, pictures or a STAND.PAL with the Open file… button.';
+    shownFiles = list;
+    filesLine.textContent = list.length ? text('folder', list.map(f => f.name)) : text('folderEmpty');
   }
+  document.addEventListener('tilesmith-language', () => {
+    showMessage();
+    if (shownFiles) showFiles(shownFiles);
+  });
 
   // Files from the user's disk, under their names in capitals, which is how
   // the editor's name box asks for them.
@@ -63,9 +66,9 @@
     for (const file of picker.files) {
       try {
         const stored = Module.tilesmith.add(file.name, new Uint8Array(await file.arrayBuffer()));
-        if (stored.length > 12) notes.push(stored + ' has more than 12 characters, more than the name box takes.');
+        if (stored.length > 12) notes.push(['longName', stored]);
       } catch (e) {
-        notes.push(file.name + ' could not be opened.');
+        notes.push(['notOpened', file.name]);
       }
     }
     picker.value = '';
@@ -76,11 +79,11 @@
   document.getElementById('download').addEventListener('click', () => {
     choices.replaceChildren();
     const list = Module.tilesmith.files();
-    if (!list.length) choices.textContent = 'The folder is empty.';
+    if (!list.length) choices.textContent = text('chooserEmpty');
     for (const f of list) {
       const b = document.createElement('button');
       b.type = 'button';
-      b.textContent = f.name + ' (' + f.size + ' bytes)';
+      b.textContent = text('fileChoice', f.name, f.size);
       b.addEventListener('click', () => {
         chooser.close();
         offer(f.name);
@@ -114,15 +117,15 @@
     },
     tilesmithFiles: showFiles,
     tilesmithStorage(state) {
-      storageText = STORAGE_TEXTS[state] || '';
+      storageText = STORAGE_TEXTS[state] ? [STORAGE_TEXTS[state]] : null;
       showMessage();
     },
-    tilesmithText(text) {
-      notes.push(text.trim());
+    tilesmithText(words) {
+      notes.push(words.trim());
       showMessage();
     },
     tilesmithEnded() {
-      notes = ['The editor has ended. Reload the page to start it again.'];
+      notes = [['ended']];
       showMessage();
     },
   };

@@ -18,14 +18,14 @@
     event.returnValue = '';  // some browsers ask only when this is set
   });
 
+  let kept = [];
   function offer(names) {
     if (!line || !names.length) return;
-    const list = names.join(', ');
-    line.textContent = (names.length === 1 ? 'Unsaved work of an earlier visit was kept as ' + list
-                                           : 'Unsaved work of earlier visits was kept as ' + list) +
-                       ' in the editor\'s folder: load it (불러오기) by that name, or download it.';
+    kept = names;
+    line.textContent = window.tilesmithLanguage.text('kept', names);  // lang.js's
     line.hidden = false;
   }
+  document.addEventListener('tilesmith-language', () => offer(kept));
 
   const shown = window.Module.tilesmithFiles;
   let first = true;

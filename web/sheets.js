@@ -55,54 +55,54 @@
 
   const dialog = document.createElement('dialog');
   dialog.id = 'sheets';
+  // Its texts are lang.js's keys (data-text, data-placeholder): lang.js,
+  // loaded after this file, writes them in the page's language.
+  const label = (key, field) => `<label><span data-text="${key}"></span> ${field}</label>`;
+  const number = (name, max, placeholder) =>
+    `<input name="${name}" type="number" min="${name === 'columns' ? 1 : 0}" max="${max}" ${placeholder}>`;
+  const layout = columns => label('columns', number('columns', 1000, columns)) +
+    label('spacing', number('spacing', 64, 'placeholder="0"')) + label('margin', number('margin', 64, 'placeholder="0"')) +
+    label('extrude', number('extrude', 8, 'placeholder="0"'));
+  const nameField = field => `<input name="${field}" value="" spellcheck="false">`;
+  const runButton = key => `<button type="button" name="run" data-text="${key}"></button>`;
   dialog.innerHTML = `
 <form method="dialog">
-  <fieldset id="sheet-export"><legend>Export a PNG sheet</legend>
-    <label>Work <select name="work"></select></label>
-    <label>Sheet <input name="sheet" value="" spellcheck="false"></label>
-    <label>Columns <input name="columns" type="number" min="1" max="1000" placeholder="16"></label>
-    <label>Spacing <input name="spacing" type="number" min="0" max="64" placeholder="0"></label>
-    <label>Margin <input name="margin" type="number" min="0" max="64" placeholder="0"></label>
-    <label>Extrude <input name="extrude" type="number" min="0" max="8" placeholder="0"></label>
-    <label>Transparent index <input name="transparent" type="number" min="0" max="255" placeholder="none"></label>
-    <label><input name="tsx" type="checkbox"> Tiled tileset (.TSX)</label>
-    <label><input name="godot" type="checkbox"> Godot TileSet (.TRES)</label>
-    <button type="button" name="run">Export</button>
+  <fieldset id="sheet-export"><legend data-text="sheetExport"></legend>
+    ${label('work', '<select name="work"></select>')}${label('sheet', nameField('sheet'))}${layout('placeholder="16"')}
+    ${label('transparent', number('transparent', 255, 'data-placeholder="none"'))}
+    <label><input name="tsx" type="checkbox"> <span data-text="tsx"></span></label>
+    <label><input name="godot" type="checkbox"> <span data-text="godot"></span></label>
+    ${runButton('exportRun')}
   </fieldset>
-  <fieldset id="sheet-import"><legend>Import a PNG sheet into a new tile file</legend>
-    <label>Sheet <select name="sheet"></select></label>
-    <label>Tile file <input name="work" value="" spellcheck="false"></label>
-    <label>Colours from <select name="from"></select></label>
-    <label>Columns <input name="columns" type="number" min="1" max="1000" placeholder="all"></label>
-    <label>Spacing <input name="spacing" type="number" min="0" max="64" placeholder="0"></label>
-    <label>Margin <input name="margin" type="number" min="0" max="64" placeholder="0"></label>
-    <label>Extrude <input name="extrude" type="number" min="0" max="8" placeholder="0"></label>
-    <button type="button" name="run">Import</button>
+  <fieldset id="sheet-import"><legend data-text="sheetImport"></legend>
+    ${label('sheet', '<select name="sheet"></select>')}${label('tileFile', nameField('work'))}
+    ${label('coloursFrom', '<select name="from"></select>')}${layout('data-placeholder="all"')}
+    ${runButton('importRun')}
   </fieldset>
-  <fieldset id="palette-export"><legend>Write the tile colours to a palette file</legend>
-    <label>Work <select name="work"></select></label>
-    <label>Format <select name="format">
+  <fieldset id="palette-export"><legend data-text="paletteExport"></legend>
+    ${label('work', '<select name="work"></select>')}
+    ${label('format', `<select name="format">
       <option value="gpl">GIMP (.GPL)</option><option value="pal">JASC (.PAL)</option>
-      <option value="hex">hex lines (.HEX)</option><option value="act">Adobe (.ACT)</option></select></label>
-    <label>File <input name="out" value="" spellcheck="false"></label>
-    <button type="button" name="run">Write</button>
+      <option value="hex" data-text="hexLines"></option><option value="act">Adobe (.ACT)</option></select>`)}
+    ${label('file', nameField('out'))}
+    ${runButton('write')}
   </fieldset>
-  <fieldset id="palette-apply"><legend>Take a tile file's colours from a palette file</legend>
-    <label>Palette <select name="palette"></select></label>
-    <label>Tile file <select name="work"></select></label>
-    <button type="button" name="run">Apply</button>
+  <fieldset id="palette-apply"><legend data-text="paletteApply"></legend>
+    ${label('palette', '<select name="palette"></select>')}${label('tileFile', '<select name="work"></select>')}
+    ${runButton('apply')}
   </fieldset>
   <div id="sheets-result" role="status"></div>
-  <p><button value="close">Close</button></p>
+  <p><button value="close" data-text="close"></button></p>
 </form>`;
   document.body.append(dialog);
   const $ = (section, name) => dialog.querySelector(`#${section} [name="${name}"]`);
   const result = dialog.querySelector('#sheets-result');
+  const text = (...key) => window.tilesmithLanguage.text(...key);
 
   const opener = document.createElement('button');
   opener.type = 'button';
   opener.id = 'sheets-open';
-  opener.textContent = 'Sheets and palettes…';
+  opener.dataset.text = 'sheets';
   document.getElementById('side').append(opener);
 
   function files() {
@@ -122,12 +122,12 @@
   function refreshLists() {
     const names = files();
     const works = names.filter(n => extension(n) === 'til').map(n => [n, n]);
-    const current = [[CURRENT_WORK, 'the editor\'s work as it stands'], ...works];
+    const current = [[CURRENT_WORK, text('currentWork')], ...works];
     fill($('sheet-export', 'work'), current);
     fill($('palette-export', 'work'), current);
     fill($('palette-apply', 'work'), works);
     fill($('sheet-import', 'sheet'), names.filter(n => extension(n) === 'png').map(n => [n, n]));
-    fill($('sheet-import', 'from'), [['', 'STAND.PAL (the standard colours)'], ...works]);
+    fill($('sheet-import', 'from'), [['', text('standardColours')], ...works]);
     fill($('palette-apply', 'palette'),
          names.filter(n => ['gpl', 'pal', 'hex', 'act'].includes(extension(n))).map(n => [n, n]));
     suggestNames();
@@ -160,7 +160,7 @@
   function workPath(value) {
     if (value !== CURRENT_WORK) return inFolder(value);
     const path = Module.UTF8ToString(call('tilesmith_save_current_work', CURRENT));
-    if (!path) throw new Error('the editor\'s work could not be saved for the command');
+    if (!path) throw new Error(text('notSaved'));
     return path;
   }
 
@@ -174,14 +174,15 @@
     return words;
   }
 
-  function needName(name, what) {
-    if (!name) throw new Error(`Give the ${what} a name.`);
+  // A name given or chosen, or the message (a lang.js key) that it lacks.
+  function needName(name, lacking) {
+    if (!name) throw new Error(text(lacking));
     return name;
   }
 
   const commands = {
     'sheet-export'() {
-      const sheet = needName(plainName($('sheet-export', 'sheet').value), 'sheet');
+      const sheet = needName(plainName($('sheet-export', 'sheet').value), 'nameSheet');
       const words = ['export', workPath($('sheet-export', 'work').value), inFolder(sheet),
                      ...layoutWords('sheet-export', ['columns', 'spacing', 'margin', 'extrude', 'transparent'])];
       const outputs = [sheet];
@@ -196,8 +197,8 @@
       return { words, outputs };
     },
     'sheet-import'() {
-      const sheet = needName($('sheet-import', 'sheet').value, 'sheet (bring one in with Open file…)');
-      const work = needName(plainName($('sheet-import', 'work').value), 'tile file');
+      const sheet = needName($('sheet-import', 'sheet').value, 'noSheet');
+      const work = needName(plainName($('sheet-import', 'work').value), 'nameWork');
       const words = ['import', inFolder(sheet), inFolder(work),
                      ...layoutWords('sheet-import', ['columns', 'spacing', 'margin', 'extrude'])];
       const from = $('sheet-import', 'from').value;
@@ -205,14 +206,14 @@
       return { words, outputs: [work] };
     },
     'palette-export'() {
-      const out = needName(plainName($('palette-export', 'out').value), 'palette file');
+      const out = needName(plainName($('palette-export', 'out').value), 'namePalette');
       return { words: ['palette', workPath($('palette-export', 'work').value), inFolder(out)], outputs: [out] };
     },
     'palette-apply'() {
-      const palette = needName($('palette-apply', 'palette').value, 'palette file (bring one in with Open file…)');
-      const work = needName($('palette-apply', 'work').value, 'tile file');
+      const palette = needName($('palette-apply', 'palette').value, 'noPalette');
+      const work = needName($('palette-apply', 'work').value, 'noWork');
       return { words: ['palette', '--apply', inFolder(palette), inFolder(work)], outputs: [work],
-               after: `Load ${work} in the editor to work with its new colours.` };
+               after: text('loadToSee', work) };
     },
   };
 
@@ -225,12 +226,12 @@
     }
     if (outputs.length) {
       const p = document.createElement('p');
-      p.append('In the folder now: ');
+      p.append(text('written'));
       for (const name of outputs) {
         const b = document.createElement('button');
         b.type = 'button';
         b.className = 'sheets-download';
-        b.textContent = 'download ' + name;
+        b.textContent = text('downloadFile', name);
         b.addEventListener('click', () => offer(name));
         p.append(b, ' ');
       }
@@ -252,11 +253,11 @@
     const said = (status === 2 ? lines.slice(0, 1) : lines).map(l => l.replace(/^tilekit: /, ''));
     if (status === 0) {
       const replaced = command.outputs.filter(name => before.has(name) && !command.after);
-      if (replaced.length) said.push(`Replaced the folder's earlier ${replaced.join(' and ')}.`);
+      if (replaced.length) said.push(text('replaced', replaced));
       if (command.after) said.push(command.after);
       show(said, command.outputs);
     } else {
-      show(said.length ? said : ['The command failed.'], []);
+      show(said.length ? said : [text('failed')], []);
     }
     dialog.dataset.status = String(status);
     refreshLists();
