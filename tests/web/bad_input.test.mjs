@@ -93,13 +93,13 @@ for (const c of NO_STORAGE) {
     `;
     const desktop = replay(actions);
     await withEditor(env, { initScript: c.script }, async editor => {
-      assert.match(await editor.text('#message'), /no storage/);
+      assert.match(await editor.text('#message'), /저장소를 주지 않습니다/);
       await editor.run(actions, { frames: desktop.frames });
       assert.deepEqual(await editor.download('WORK.TIL'), fs.readFileSync(path.join(desktop.work, 'WORK.TIL')));
       // Nothing outlives the page, as the message said.
       await editor.reload();
-      assert.match(await editor.text('#message'), /no storage/);
-      assert.match(await editor.text('#files'), /folder is empty/);
+      assert.match(await editor.text('#message'), /저장소를 주지 않습니다/);
+      assert.match(await editor.text('#files'), /폴더가 비어 있습니다/);
     });
   });
 }
@@ -115,7 +115,7 @@ test('storage full: said under the canvas, the work kept in memory; room again: 
     const origin = new URL(env.site.url).origin;
     await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
     await editor.run(SAVE, { frames: desktop.frames });
-    await editor.page.waitForFunction(() => /storage .* is full/.test(document.getElementById('message').textContent),
+    await editor.page.waitForFunction(() => /저장소가 가득 찼습니다/.test(document.getElementById('message').textContent),
                                       null, { timeout: 10000 });
     await editor.run(`
       press ${cx(5)} ${cy(2)}
@@ -143,7 +143,7 @@ test('storage cleared under the open page: said under the canvas, the work kept 
     const cdp = await editor.context.newCDPSession(editor.page);
     await cdp.send('Storage.clearDataForOrigin', { origin: new URL(env.site.url).origin, storageTypes: 'indexeddb' });
     await editor.run(SAVE, { frames: desktop.frames });
-    await editor.page.waitForFunction(() => /did not store/.test(document.getElementById('message').textContent),
+    await editor.page.waitForFunction(() => /저장하지 못했습니다/.test(document.getElementById('message').textContent),
                                       null, { timeout: 10000 });
     assert.deepEqual(await editor.download('WORK.TIL'), fs.readFileSync(path.join(desktop.work, 'WORK.TIL')));
   });

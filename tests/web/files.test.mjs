@@ -76,7 +76,7 @@ test('a save under a typed name survives a reload of the page and loads as the s
       point 300 460
     `);
     await editor.page.waitForTimeout(200);
-    assert.equal(await editor.text('#files'), 'In the editor\'s folder: WORK.TIL');
+    assert.equal(await editor.text('#files'), '편집기 폴더의 파일: WORK.TIL');
     await editor.run(loading, { frames: desktop.frames });
     assert.equal(await editor.page.title(), 'WORK.TIL - tilesmith');
     assert.match(await editor.text('#files'), /WORK\.TIL/);
@@ -101,7 +101,7 @@ test('two tabs of the site: a save in one is not undone by a save in the other',
     await second.page.waitForFunction(() => /SECOND\.TIL/.test(document.getElementById('files').textContent));
     const firstBytes = await first.download('FIRST.TIL');
     await first.reload();
-    assert.equal(await first.text('#files'), 'In the editor\'s folder: FIRST.TIL, SECOND.TIL');
+    assert.equal(await first.text('#files'), '편집기 폴더의 파일: FIRST.TIL, SECOND.TIL');
     assert.deepEqual(await first.download('FIRST.TIL'), firstBytes);
     assert.deepEqual(second.errors, []);
   });

@@ -33,7 +33,7 @@ const TEXTS = [
   ['#sheet-export [name="work"] option[value=""]', null, 'the editor\'s work as it stands', '편집기의 지금 작업'],
   ['#palette-export option[value="hex"]', null, 'hex lines (.HEX)', '16진수 줄 (.HEX)'],
   ['#palette-apply [name="run"]', null, 'Apply', '넣기'],
-  ['#sheets-result', null, 'The folder has no PNG sheet: bring one in with Open file….',
+  ['#sheets-result', null, 'The folder has no PNG sheet: bring one in with the Open file… button.',
    '폴더에 PNG 시트가 없습니다. 파일 넣기… 단추로 넣으세요.'],
   ['#sheets button[value="close"]', null, 'Close', '닫기'],
   ['#chooser p', null, 'Download a file of the editor\'s folder:', '편집기 폴더에서 내려받을 파일:'],

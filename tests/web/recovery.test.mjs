@@ -60,7 +60,7 @@ test('unsaved work: the page asks, a copy is kept and offered at the next visit,
     editor.page.on('dialog', d => d.accept().catch(() => {}));
     await editor.reload();
     const line = await editor.text('#recovery');
-    assert.ok(line.includes(name) && line.includes('earlier visit'), `the line under the canvas: "${line}"`);
+    assert.ok(line.includes(name) && line.includes('전에 저장하지 않은 작업'), `the line under the canvas: "${line}"`);
     assert.equal(await editor.page.locator('#recovery').isHidden(), false);
     assert.ok((await editor.text('#files')).includes(name));
     assert.match(await editor.page.title(), /^untitled - tilesmith$/);

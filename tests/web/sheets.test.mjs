@@ -13,6 +13,9 @@ import { BUILD, MENU, cellX as cx, cellY as cy, scratchDir, siteInBrowser, swatc
 import { decodePng, encodeRgbaPng } from './png.mjs';
 
 const env = siteInBrowser();
+// The dialog's own words in English here (in Korean in language.test.mjs);
+// tilekit's are English in either.
+const ENGLISH = { locale: 'en-US' };
 const STAND = fs.readFileSync(path.join(BUILD, 'STAND.PAL'));
 
 // A tile file of `count` tiles: the signature, the count, 132 colours
@@ -120,7 +123,7 @@ test('export of a tile file of the folder: the sheet holds the work\'s tiles and
   fs.writeFileSync(path.join(desktop, 'W.TIL'), SEVEN);
   const file = path.join(scratchDir('open'), 'W.TIL');
   fs.writeFileSync(file, SEVEN);
-  await withEditor(env, {}, async editor => {
+  await withEditor(env, ENGLISH, async editor => {
     await editor.openFiles([file]);
     for (const c of EXPORTS) {
       const { status, said } = await command(editor, 'sheet-export',
@@ -162,7 +165,7 @@ test('export of a tile file of the folder: the sheet holds the work\'s tiles and
 test('export of the editor\'s work as it stands, unsaved changes and all', async () => {
   const file = path.join(scratchDir('open'), 'W.TIL');
   fs.writeFileSync(file, SEVEN);
-  await withEditor(env, {}, async editor => {
+  await withEditor(env, ENGLISH, async editor => {
     await editor.openFiles([file]);
     await editor.run(`
       press ${MENU.load}
@@ -225,7 +228,7 @@ test('import of a PNG sheet into a new tile file, as tilekit imports it', async 
   ];
   const dir = scratchDir('open');
   for (const name of ['W.TIL', 'LAID.PNG', 'PUFFED.PNG', 'PHOTO.PNG']) fs.copyFileSync(path.join(desktop, name), path.join(dir, name));
-  await withEditor(env, {}, async editor => {
+  await withEditor(env, ENGLISH, async editor => {
     await editor.openFiles(['W.TIL', 'LAID.PNG', 'PUFFED.PNG', 'PHOTO.PNG'].map(n => path.join(dir, n)));
     for (const c of cases) {
       const { status, said } = await command(editor, 'sheet-import',
@@ -254,7 +257,7 @@ test('a sheet that is not whole tiles, or not a PNG, is refused with tilekit\'s 
   const dir = scratchDir('open');
   fs.writeFileSync(path.join(dir, 'ODD.PNG'), encodeRgbaPng(20, 16, () => [9, 9, 9, 255]));
   fs.writeFileSync(path.join(dir, 'FAKE.PNG'), Buffer.from('not a picture at all'));
-  await withEditor(env, {}, async editor => {
+  await withEditor(env, ENGLISH, async editor => {
     await editor.openFiles([path.join(dir, 'ODD.PNG'), path.join(dir, 'FAKE.PNG')]);
     const cases = [
       { sheet: 'ODD.PNG', fields: {}, said: /20 x 16 pixels is not a whole number of 16 x 16 tiles/ },
@@ -282,7 +285,7 @@ test('palettes: the tile colours written in each format and applied to a tile fi
   fs.writeFileSync(path.join(dir, 'W.TIL'), SEVEN);
   fs.writeFileSync(path.join(dir, 'THREE.GPL'), gpl);
   fs.writeFileSync(path.join(dir, 'BROKEN.HEX'), 'ff0000\nnot hex\n');
-  await withEditor(env, {}, async editor => {
+  await withEditor(env, ENGLISH, async editor => {
     await editor.openFiles(['W.TIL', 'THREE.GPL', 'BROKEN.HEX'].map(n => path.join(dir, n)));
     for (const format of ['gpl', 'pal', 'hex', 'act']) {
       const name = 'W.' + format.toUpperCase();
@@ -315,7 +318,7 @@ test('the names the dialog suggests replace nothing in the folder; a name typed 
   const desktop = scratchDir('sheets');
   fs.writeFileSync(path.join(desktop, 'W.TIL'), SEVEN);
   tilekit(desktop, 'export', 'W.TIL', 'W.PNG');
-  await withEditor(env, {}, async editor => {
+  await withEditor(env, ENGLISH, async editor => {
     await editor.openFiles([path.join(desktop, 'W.TIL'), path.join(desktop, 'W.PNG')]);
     await editor.page.click('#sheets-open');
     const value = name => editor.page.locator(name).inputValue();
