@@ -68,7 +68,7 @@ struct Shared {
     bool busy = false, stopping = false;
 };
 Shared& shared = *new Shared;
-std::thread* writer = nullptr;  // joined and deleted by finish
+[[maybe_unused]] std::thread* writer = nullptr;  // joined and deleted by finish (no thread in the browser)
 std::atomic<bool> failure_told{false};
 
 // The lines the user is told: stderr; the browser's page shows its own, and

@@ -37,8 +37,8 @@ bool is_a_copy(const std::string& name) {
 }
 
 uint32_t random_part() {
-    uint32_t r = 0;
 #ifdef HAS_GETRANDOM
+    uint32_t r = 0;
     if (::getrandom(&r, sizeof r, 0) == static_cast<ssize_t>(sizeof r)) return r;
 #endif
     // The browser: its own generator, seeded at the page's start.
