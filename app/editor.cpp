@@ -82,14 +82,8 @@ Cell pointer_cell() {
     return {CANVAS_GRID.column_of(input::mouse_state.x), CANVAS_GRID.row_of(input::mouse_state.y)};
 }
 
-// The point tool's stroke: the cell it painted in a turn, by which button.
-// While that button stays held, the next turn paints the whole line from
-// there to the cell under the pointer, so a fast stroke leaves no gaps.
-struct PointStroke {
-    bool painted = false;
-    Cell last = {};
-    uint8_t mask = 0;
-};
+// The point tool's stroke as the last turn left it, and as this turn
+// leaves it (nothing painted: the stroke ends).
 PointStroke stroke_before, stroke_now;
 
 // Set when a nested loop has run in this turn (a drag, the mode button's
@@ -130,12 +124,8 @@ bool button_actions(uint8_t& colour_field, uint8_t mask, int mode_step) {
 
     if (pointer_on_canvas() && draw_mode == Point) {
         const Cell c = pointer_cell();
-        if (stroke_before.painted && stroke_before.mask == mask)
-            line_cells(stroke_before.last.i, stroke_before.last.j, c.i, c.j,
-                       [&](int i, int j) { cell(i, j) = colour_field; });
-        else
-            cell(c.i, c.j) = colour_field;
-        stroke_now = {true, c, mask};
+        stroke_now = stroke_before;
+        stroke_to(stroke_now, c.i, c.j, mask, [&](int i, int j) { cell(i, j) = colour_field; });
     }
 
     if (pointer_on_canvas() && draw_mode == Line) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/browser.h"
+#include "app/editor_layout.h"
 #include "app/file_commands.h"
 #include "app/help.h"
 #include "app/preview.h"
@@ -77,15 +78,12 @@ const Key* key_of(int code) {
     return nullptr;
 }
 
-// Canvas: 16 x 16 cells on a 25-pixel pitch from (40, 40), as the screen.
-constexpr int CANVAS_ORIGIN = 40, CANVAS_LAST = 439, CELL_PITCH = 25;
-
 }  // namespace
 
 void fill_under_pointer(int which) {
     const int x = input::mouse_state.x, y = input::mouse_state.y;
-    if (x < CANVAS_ORIGIN || x > CANVAS_LAST || y < CANVAS_ORIGIN || y > CANVAS_LAST) return;
-    flood_fill(current(), (x - CANVAS_ORIGIN) / CELL_PITCH, (y - CANVAS_ORIGIN) / CELL_PITCH,
+    if (!CANVAS_HIT.holds(x, y)) return;
+    flood_fill(current(), CANVAS_GRID.column_of(x), CANVAS_GRID.row_of(y),
                which == 0 ? state::left_colour : state::right_colour);
 }
 

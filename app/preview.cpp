@@ -55,29 +55,19 @@ void compose(uint8_t* buffer) {
         for (int y = 0; y < SIDE; ++y) draw_pixel(tile, x, y, buffer);
 }
 
-// The preview pixel (0 to 47 each way) painted at the last pass, by which
-// button; none once the pointer left the copies or the button came up.
-struct Stroke {
-    bool painted = false;
-    int x = 0, y = 0;
-    uint8_t mask = 0;
-};
-
-void paint(Stroke& stroke, uint8_t colour, uint8_t mask) {
+// The stroke's cells are preview pixels, 0 to 47 each way; it ends when the
+// pointer leaves the copies or the button comes up.
+void paint(PointStroke& stroke, uint8_t colour, uint8_t mask) {
     const int x = input::mouse_state.x, y = input::mouse_state.y;
     continue_gesture();
     if (x < PREVIEW_X || x > LAST_X || y < PREVIEW_Y || y > LAST_Y) {
-        stroke.painted = false;
+        stroke = {};
         return;
     }
     const int px = (x - PREVIEW_X) / PREVIEW_PIXEL, py = (y - PREVIEW_Y) / PREVIEW_PIXEL;
     uint8_t* tile = current_tile_pixels();
     auto set = [tile, colour](int i, int j) { tile[(i % SIDE) * SIDE + j % SIDE] = colour; };
-    if (stroke.painted && stroke.mask == mask)
-        line_cells(stroke.x, stroke.y, px, py, set);
-    else
-        set(px, py);
-    stroke = {true, px, py, mask};
+    stroke_to(stroke, px, py, mask, set);
 }
 
 static_assert(CELLS * PREVIEW_PIXEL == PREVIEW_SIDE);
@@ -88,7 +78,7 @@ void seamless_preview() {
     using namespace input;
     gfx::ScreenPasses passes;
     Tile shown;  // the tile the copies show
-    Stroke stroke;
+    PointStroke stroke;
     for (;;) {
         for (int key; (key = platform::console().read_shortcut()) != platform::SHORTCUT_NONE;) {
             if (key == platform::SHORTCUT_T || key == platform::SHORTCUT_ESC) {

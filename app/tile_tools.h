@@ -47,4 +47,22 @@ void line_cells(int x1, int y1, int x2, int y2, Visit visit) {
     }
 }
 
+// A point-tool stroke: the cell it painted last and by which button. While
+// that button stays held, the next cell is reached by the whole line from
+// there, so a fast stroke leaves no gaps; a new stroke (nothing painted yet,
+// or the other button) visits its own cell alone.
+struct PointStroke {
+    bool painted = false;
+    int x = 0, y = 0;
+    uint8_t mask = 0;
+};
+template <typename Visit>
+void stroke_to(PointStroke& stroke, int x, int y, uint8_t mask, Visit visit) {
+    if (stroke.painted && stroke.mask == mask)
+        line_cells(stroke.x, stroke.y, x, y, visit);
+    else
+        visit(x, y);
+    stroke = {true, x, y, mask};
+}
+
 }  // namespace app

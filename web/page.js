@@ -116,6 +116,8 @@
       return {};
     },
     tilesmithFiles: showFiles,
+    // A file of the folder handed to the browser's downloads (sheets.js too).
+    tilesmithOffer: offer,
     tilesmithStorage(state) {
       storageText = STORAGE_TEXTS[state] ? [STORAGE_TEXTS[state]] : null;
       showMessage();

@@ -232,7 +232,7 @@
         b.type = 'button';
         b.className = 'sheets-download';
         b.textContent = text('downloadFile', name);
-        b.addEventListener('click', () => offer(name));
+        b.addEventListener('click', () => Module.tilesmithOffer(name));
         p.append(b, ' ');
       }
       result.append(p);
@@ -265,17 +265,6 @@
 
   for (const section of Object.keys(commands)) {
     $(section, 'run').addEventListener('click', () => run(section));
-  }
-
-  function offer(name) {
-    const url = URL.createObjectURL(new Blob([Module.tilesmith.read(name)], { type: 'application/octet-stream' }));
-    const a = document.createElement('a');
-    a.href = url;
-    a.download = name;
-    document.body.append(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 10000);
   }
 
   opener.addEventListener('click', () => {

@@ -36,6 +36,20 @@ until_copy_holds() {
   done
   fail "no copy holding $(basename "$1") within $2 s; the folder: $(ls -a "$COPIES" 2>&1 | tr '\n' ' ')"
 }
+# The editor under strace, every fsync delayed 4 s (a flush that a kill can
+# catch): its process in EDITOR_PID, strace's in outer, its window found.
+start_under_strace() {
+  strace -f -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=4000000 "$E2E_BUILD_DIR/tilesmith" 2>"$ERR" &
+  outer=$!
+  EDITOR_PID=$(editor_below $outer)
+  local i
+  for ((i = 0; i < 200; i++)); do
+    WINDOW=$(xdotool search --onlyvisible --pid "$EDITOR_PID" --name 'tilesmith$' 2>/dev/null | head -1) || true
+    [ -n "$WINDOW" ] && return 0
+    sleep 0.05
+  done
+  fail "no window under strace"
+}
 # The descendant of process $1 whose command is tilesmith (behind unshare or strace).
 editor_below() {
   local pid=$1 i child
@@ -171,15 +185,7 @@ step "a copy's flush killed (fsync delayed by strace): the next start removes it
 command -v strace >/dev/null || fail "strace is needed (scripts/setup.sh installs it)"
 fresh_folder
 cd "$WORK"
-strace -f -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=4000000 "$E2E_BUILD_DIR/tilesmith" 2>"$ERR" &
-outer=$!
-EDITOR_PID=$(editor_below $outer)
-for ((i = 0; i < 200; i++)); do
-  WINDOW=$(xdotool search --onlyvisible --pid "$EDITOR_PID" --name 'tilesmith$' 2>/dev/null | head -1) || true
-  [ -n "$WINDOW" ] && break
-  sleep 0.05
-done
-[ -n "$WINDOW" ] || fail "no window under strace"
+start_under_strace
 window_geometry
 paint
 for ((i = 0; i < 300; i++)); do ls -a "$COPIES" 2>/dev/null | grep -q '\.tmp$' && break; sleep 0.02; done
@@ -196,14 +202,7 @@ quit_editor
 
 step "a save's flush killed: the next save of that name removes its temporary"
 cd "$WORK"
-strace -f -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=4000000 "$E2E_BUILD_DIR/tilesmith" 2>"$ERR" &
-outer=$!
-EDITOR_PID=$(editor_below $outer)
-for ((i = 0; i < 200; i++)); do
-  WINDOW=$(xdotool search --onlyvisible --pid "$EDITOR_PID" --name 'tilesmith$' 2>/dev/null | head -1) || true
-  [ -n "$WINDOW" ] && break
-  sleep 0.05
-done
+start_under_strace
 window_geometry
 menu $SAVE
 type_keys k.til Return
