@@ -6,12 +6,12 @@
 
 #include <filesystem>
 
-#include "app/recovery.h"
+#include "app/recovery/recovery.h"
 
 #include <cstdlib>
 
-#include "app/editor.h"
-#include "app/language.h"
+#include "app/screens/editor.h"
+#include "app/language/language.h"
 #include "gfx/display.h"
 #include "input/mouse.h"
 #include "platform/files/supplied_files.h"

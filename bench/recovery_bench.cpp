@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "app/recovery.h"
-#include "app/title.h"
+#include "app/recovery/recovery.h"
+#include "app/program/title.h"
 #include "platform/scripted/scripted.h"
 #include "state/state.h"
 #include "state/work_status.h"

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "app/tile_tools.h"
+#include "app/commands/tile_tools.h"
 
 namespace {
 

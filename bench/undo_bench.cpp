@@ -5,8 +5,8 @@
 #include <cstring>
 #include <random>
 
-#include "app/editor_keys.h"
-#include "app/undo.h"
+#include "app/screens/editor_keys.h"
+#include "app/commands/undo.h"
 #include "colour/reduce.h"
 #include "platform/scripted/scripted.h"
 #include "state/history.h"

@@ -1,7 +1,7 @@
 // Keyboard entry fields. A field is a modal loop: it draws into the
 // FrameBuffer, presents after every key, and returns on Enter or Esc. The
 // mouse is neither drawn nor read meanwhile. The boxes around the fields are
-// the commands' (app/dialogs.h).
+// the commands' (app/screens/dialogs.h).
 #pragma once
 
 #include <cstdint>

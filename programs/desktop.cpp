@@ -1,9 +1,9 @@
 // The program: the editor over the SDL2 binding, with its command line.
 #include <cstdio>
 
-#include "app/command_line.h"
-#include "app/language.h"
-#include "app/lifecycle.h"
+#include "app/program/command_line.h"
+#include "app/language/language.h"
+#include "app/program/lifecycle.h"
 #include "platform/files/supplied_files.h"
 #include "platform/sdl/sdl_binding.h"
 

@@ -1,8 +1,8 @@
 // The program in a web page: the editor over the browser binding.
 #include <cstring>
 
-#include "app/language.h"
-#include "app/lifecycle.h"
+#include "app/language/language.h"
+#include "app/program/lifecycle.h"
 #include "platform/files/supplied_files.h"
 #include "platform/web/web_binding.h"
 

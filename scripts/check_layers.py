@@ -16,6 +16,10 @@ The layers, highest first (docs/ARCHITECTURE.md draws them):
     state    -> platform
     tilekit  -> colour, gfx, input, state, platform (not app)
 
+app/ keeps its code in rooms by job (app/screens, app/commands,
+app/recovery, app/language, app/program), which form one layer and include
+one another freely; a file loose in app/ is a fault.
+
 where platform, for the system above it, is its device interfaces
 (platform/devices) and its file helpers (platform/files). Inside platform/:
 
@@ -70,6 +74,8 @@ def folder_of(path):
     parts = path.split("/")
     if parts[0] == "platform":
         return "platform/" + parts[1] if len(parts) > 2 else "platform"
+    if parts[0] == "app" and len(parts) == 2:
+        return "app/"  # loose, in no room
     if parts[0] in ALLOWED or parts[0] in UNCHECKED:
         return parts[0]
     return None
@@ -101,6 +107,9 @@ def check(root):
     for path in sources(root):
         source = folder_of(path)
         if source is None:
+            continue
+        if source == "app/":
+            faults.append(f"{path}: app/ keeps its code in its rooms (app/screens, app/commands, ...)")
             continue
         if source not in ALLOWED and source not in UNCHECKED:
             faults.append(f"{path}: {source}/ is no layer (platform/ keeps its code in its parts)")

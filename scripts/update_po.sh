@@ -23,7 +23,7 @@ sed -i '1,/^$/d' "$pot.body"
 # The texts of tilesmith's screens. Each msgid is the original Korean text as
 # the code writes it; each msgstr is drawn in the same place with the 8 x 16
 # Latin font (printable ASCII) or as Hangul syllables, and must fit the box
-# that the text's place names (app/text_places.cpp). See docs/TRANSLATING.md.
+# that the text's place names (app/language/text_places.cpp). See docs/TRANSLATING.md.
 #, fuzzy
 msgid ""
 msgstr ""

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/browser.h"
+#include "app/screens/browser.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/text_places.h"
+#include "app/language/text_places.h"
 #include "gfx/language.h"
 #include "gfx/text.h"
 

@@ -1,5 +1,5 @@
 // The desktop program's command line.
-#include "app/command_line.h"
+#include "app/program/command_line.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

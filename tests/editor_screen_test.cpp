@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/editor.h"
+#include "app/screens/editor.h"
 #include "colour/palette.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"

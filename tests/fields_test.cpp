@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gfx/draw.h"
-#include "app/dialogs.h"
+#include "app/screens/dialogs.h"
 #include "gfx/text.h"
 #include "input/fields.h"
 #include "platform/scripted/scripted.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/editor.h"
+#include "app/screens/editor.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/frame_changes.h"

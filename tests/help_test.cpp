@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/help.h"
+#include "app/screens/help.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"

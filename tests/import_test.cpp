@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gfx/draw.h"
-#include "app/import.h"
+#include "app/commands/import.h"
 #include "colour/allocate.h"
 #include "colour/palette.h"
 #include "input/mouse.h"

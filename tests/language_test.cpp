@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/language.h"
-#include "app/menu.h"
-#include "app/text_places.h"
+#include "app/program/command_line.h"
+#include "app/language/language.h"
+#include "app/screens/menu.h"
+#include "app/language/text_places.h"
 #include "gfx/language.h"
 #include "platform/files/supplied_files.h"
 #include "support/harness.h"

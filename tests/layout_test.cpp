@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/editor.h"
-#include "app/editor_layout.h"
-#include "app/menu.h"
+#include "app/screens/editor.h"
+#include "app/screens/editor_layout.h"
+#include "app/screens/menu.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "platform/scripted/scripted.h"

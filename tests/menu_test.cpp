@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/menu.h"
+#include "app/screens/menu.h"
 #include "gfx/draw.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"

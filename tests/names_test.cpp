@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/file_commands.h"
-#include "app/import.h"
+#include "app/commands/file_commands.h"
+#include "app/commands/import.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"

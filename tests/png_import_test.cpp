@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/import.h"
+#include "app/commands/import.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "gfx/johab.h"

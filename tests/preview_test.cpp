@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/preview.h"
+#include "app/screens/preview.h"
 #include "platform/devices/devices.h"
 #include "state/history.h"
 #include "state/state.h"

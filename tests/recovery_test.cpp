@@ -1,7 +1,7 @@
 // The recovery copy of unsaved work: its folder, names, schedule and what a
 // start names, and whole runs of the editor on the scripted binding (a turn is
 // one refresh, about 16.7 ms, of the virtual clock).
-#include "app/recovery.h"
+#include "app/recovery/recovery.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

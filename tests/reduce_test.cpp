@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gfx/draw.h"
-#include "app/colour_commands.h"
+#include "app/commands/colour_commands.h"
 #include "colour/allocate.h"
 #include "colour/palette.h"
 #include "colour/reduce.h"

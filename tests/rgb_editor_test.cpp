@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gfx/draw.h"
-#include "app/rgb_editor.h"
+#include "app/screens/rgb_editor.h"
 #include "colour/palette.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "state/state.h"
-#include "app/tile_commands.h"
+#include "app/commands/tile_commands.h"
 #include "colour/palette.h"
 #include "platform/files/supplied_files.h"
 #include "platform/scripted/scripted.h"

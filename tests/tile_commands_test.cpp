@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs.h"
-#include "app/tile_commands.h"
+#include "app/screens/dialogs.h"
+#include "app/commands/tile_commands.h"
 #include "colour/palette.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/file_commands.h"
+#include "app/commands/file_commands.h"
 #include "colour/palette.h"
 #include "input/mouse.h"
 #include "platform/scripted/scripted.h"

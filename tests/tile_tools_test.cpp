@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/tile_tools.h"
+#include "app/commands/tile_tools.h"
 #include "support/tile_model.h"
 
 namespace {

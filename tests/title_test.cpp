@@ -1,5 +1,5 @@
 // The window's title, and the tile file given on the command line.
-#include "app/title.h"
+#include "app/program/title.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -3,7 +3,7 @@
 // it), and names, under the canvas, the recovery copies of earlier visits
 // that the editor kept in its folder (KEPTxxxx.TIL, written while the work
 // had unsaved changes, on the schedule of the desktop's copies; see
-// app/recovery.h). Loaded after page.js and before tilesmith.js: it wraps
+// app/recovery/recovery.h). Loaded after page.js and before tilesmith.js: it wraps
 // the page's hook for the folder's list, whose first call comes when the
 // folder is read from the browser's storage, before the editor runs.
 (() => {

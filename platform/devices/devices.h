@@ -220,7 +220,7 @@ struct SystemDevice {
 // The last step: what the system must still do when the program is ended
 // from outside the main loop (the window closed from a nested screen, a
 // signal), such as keeping a copy of unsaved work. The system sets it once
-// the work exists (app/lifecycle.cpp); every binding's end_program calls
+// the work exists (app/program/lifecycle.cpp); every binding's end_program calls
 // run_last_step on the main thread, before anything of the program is torn
 // down, so the system's code under it still runs on the binding's devices.
 // It runs at most once: run_last_step clears it first. nullptr: nothing to

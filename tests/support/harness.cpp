@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/lifecycle.h"
+#include "app/program/lifecycle.h"
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"

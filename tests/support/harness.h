@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/lifecycle.h"
+#include "app/program/lifecycle.h"
 #include "platform/scripted/scripted.h"
 
 namespace harness {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/recovery.h"
+#include "app/recovery/recovery.h"
 #include "input/mouse.h"
 #include "platform/files/replace_file.h"
 #include "platform/scripted/scripted.h"

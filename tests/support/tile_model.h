@@ -1,5 +1,5 @@
 // Models of the editor screen's tile operations, written from what the keys
-// do to coordinates (app/tile_tools.h is what they check), for the tests.
+// do to coordinates (app/commands/tile_tools.h is what they check), for the tests.
 #pragma once
 
 #include <cstdint>

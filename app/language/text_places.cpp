@@ -1,0 +1,149 @@
+#include "app/language/text_places.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <set>
+
+#include "app/screens/editor_layout.h"
+#include "app/screens/help.h"
+#include "app/screens/menu.h"
+#include "app/screens/preview.h"
+
+namespace app {
+
+namespace {
+
+// The boxes drawn with fixed coordinates (app/screens/dialogs.cpp,
+// app/commands/tile_commands.cpp, app/commands/file_commands.cpp, app/commands/import.cpp,
+// app/screens/browser.cpp, app/screens/rgb_editor.cpp); the editor screen's and the menu's
+// come from their layout tables. A call that draws different texts (the two
+// lines of the question and the notice) has a place for each text it can
+// show.
+constexpr const char* QUESTION = "question and notice box (x 462 to 637)";
+constexpr const char* LABELS = "browser's label column (x 1 to 119)";
+
+const PlacedText FIXED_PLACES[] = {
+    {TR("다음 타일은 없습니다."), {464, 317, Anchor::Left, {462, 317, 637, 332}}, QUESTION},
+    {TR("다음 타일을 만들까요?"), {464, 333, Anchor::Left, {462, 333, 637, 348}}, QUESTION},
+    {TR("복구할수 없습니다."), {464, 317, Anchor::Left, {462, 317, 637, 332}}, QUESTION},
+    {TR("이번 타일을 지울까요?"), {464, 333, Anchor::Left, {462, 333, 637, 348}}, QUESTION},
+    {TR("파일이 바뀌었습니다."), {464, 317, Anchor::Left, {462, 317, 637, 332}}, QUESTION},
+    {TR("그래도 덮어쓸까요?"), {464, 333, Anchor::Left, {462, 333, 637, 348}}, QUESTION},
+    {TR("예"), {497, 353, Anchor::Left, {462, 353, 549, 368}}, "question's yes button (x 462 to 549)"},
+    {TR("아니오"), {570, 353, Anchor::Left, {551, 353, 637, 368}}, "question's no button (x 551 to 637)"},
+    {TR("저장하지 못했습니다."), {464, 317, Anchor::Left, {462, 317, 637, 332}}, QUESTION},
+    {TR("불러오지 못했습니다."), {464, 317, Anchor::Left, {462, 317, 637, 332}}, QUESTION},
+    {TR("타일 수가 틀립니다."), {464, 317, Anchor::Left, {462, 317, 637, 332}}, QUESTION},
+    {TR("같은이름이 여럿입니다"), {464, 317, Anchor::Left, {462, 317, 637, 332}}, QUESTION},
+    {TR("그림을 열 수 없습니다"), {464, 317, Anchor::Left, {462, 317, 637, 332}}, QUESTION},
+    {TR("그림을 읽지 못합니다"), {464, 317, Anchor::Left, {462, 317, 637, 332}}, QUESTION},
+    {TR("확인"), {534, 353, Anchor::Left, {462, 353, 637, 368}}, "notice's button (x 462 to 637)"},
+
+    {TR("파일 이름은?"), {244, 220, Anchor::Left, {242, 220, 398, 235}}, "file-name box (x 242 to 398)"},
+    {TR("최적화정도(1~99)"), {252, 221, Anchor::Left, {252, 221, 388, 236}}, "threshold box (x 252 to 388)"},
+
+    {TR("타일번호 :"), {30, 413, Anchor::Left, {1, 413, 119, 428}}, LABELS},
+    {TR("존재여부 :"), {30, 431, Anchor::Left, {1, 431, 119, 446}}, LABELS},
+    {TR("그림     :"), {30, 449, Anchor::Left, {1, 449, 119, 464}}, LABELS},
+    // The value column is put back from the backdrop at every pass.
+    {TR("존재한다"), {120, 431, Anchor::Left, {120, 431, 199, 446}}, "browser's value column (x 120 to 199)"},
+    {TR("존재안한다"), {120, 431, Anchor::Left, {120, 431, 199, 446}}, "browser's value column (x 120 to 199)"},
+
+    {TR("이전 RGB"), {48, 3, Anchor::Left, {2, 3, 159, 18}}, "RGB editor's left title (x 2 to 159)"},
+    {TR("바꿀 RGB"), {208, 3, Anchor::Left, {161, 3, 318, 18}}, "RGB editor's right title (x 161 to 318)"},
+    {TR("R"), {36, 26, Anchor::Left, {2, 26, 79, 41}}, "RGB editor's left label column (x 2 to 79)"},
+    {TR("G"), {36, 53, Anchor::Left, {2, 53, 79, 68}}, "RGB editor's left label column (x 2 to 79)"},
+    {TR("B"), {36, 79, Anchor::Left, {2, 79, 79, 94}}, "RGB editor's left label column (x 2 to 79)"},
+    {TR("R"), {196, 26, Anchor::Left, {161, 26, 239, 41}}, "RGB editor's right label column (x 161 to 239)"},
+    {TR("G"), {196, 53, Anchor::Left, {161, 53, 239, 68}}, "RGB editor's right label column (x 161 to 239)"},
+    {TR("B"), {196, 79, Anchor::Left, {161, 79, 239, 94}}, "RGB editor's right label column (x 161 to 239)"},
+};
+
+void add_lines(std::vector<PlacedText>& places, const ScreenLine* lines, int count, const char* box) {
+    for (int i = 0; i < count; ++i)
+        places.push_back({lines[i].text,
+                          {SCREEN_LINE_X, lines[i].y, Anchor::Left, {0, lines[i].y, 639, static_cast<int16_t>(lines[i].y + 15)}},
+                          box});
+}
+
+void add(std::vector<PlacedText>& places, const Label& l, const char* box) { places.push_back({l.text, l.place, box}); }
+
+}  // namespace
+
+std::vector<PlacedText> text_places() {
+    std::vector<PlacedText> places;
+    add(places, TILE_COUNT_LABEL, "tile panel's label cell (x 514 to 578)");
+    add(places, CURRENT_TILE_LABEL, "tile panel's label cell (x 514 to 578)");
+    add(places, MODE_TITLE_LABEL, "mode panel's left cell (x 482 to 562)");
+    for (const Label& m : MODE_LABELS) add(places, m, "mode panel's right cell (x 564 to 638)");
+    add(places, MENU_LABEL, "menu box (x 482 to 638)");
+    add(places, CREDITS_LABEL, "canvas square, above the canvas (x 1 to 478)");
+    // The twenty labels of the menu; the last two commands repeat row 8's.
+    for (int k = 0; k < 20; ++k) {
+        const MenuCommand& c = MENU_COMMANDS[k];
+        places.push_back({c.label, c.place,
+                          c.place.room.x1 < 549 ? "menu's left column (x 461 to 548)" : "menu's right column (x 550 to 637)"});
+    }
+    places.insert(places.end(), std::begin(FIXED_PLACES), std::end(FIXED_PLACES));
+    add_lines(places, HELP_LINES, 4, "help screen (x 0 to 639)");
+    add_lines(places, HELP_PAGE_1, HELP_PAGE_1_LINES, "help screen (x 0 to 639)");
+    add_lines(places, HELP_PAGE_2, HELP_PAGE_2_LINES, "help screen's second page (x 0 to 639)");
+    add_lines(places, CREDITS_LINES, 2, "credits screen (x 0 to 639)");
+    // The seamless preview's lines, centred on the screen above and below
+    // the copies.
+    for (const PreviewLine& l : PREVIEW_LINES)
+        places.push_back({l.text,
+                          {320, l.y, Anchor::Centred, {0, l.y, 639, static_cast<int16_t>(l.y + 15)}},
+                          "seamless preview screen (x 0 to 639)"});
+    return places;
+}
+
+Columns columns_at(const PlacedText& p) {
+    const int n = static_cast<int>(std::strlen(p.text));
+    const int first = p.place.left(n);
+    return {first, first + 8 * n - 1};
+}
+
+namespace {
+
+// The text as a message shows it: its msgid, and what draws when that is
+// a translation (in Latin letters, which is all a message can show of it).
+// Inside the inner edges of the room, across; a text keeps its row, and the
+// rows of the room are those of its original.
+bool fits(const PlacedText& p, const Columns& c) { return c.first >= p.place.room.x1 && c.last <= p.place.room.x2; }
+
+std::string named(const gfx::Text& t) {
+    std::string s = std::string("msgid \"") + t.msgid() + "\"";
+    if (static_cast<const char*>(t) != t.original()) s += std::string(" (shown as \"") + static_cast<const char*>(t) + "\")";
+    return s;
+}
+
+}  // namespace
+
+std::vector<std::string> text_place_faults() {
+    std::vector<std::string> faults;
+    std::set<const gfx::TextSlot*> placed;
+    for (const PlacedText& p : text_places()) {
+        placed.insert(p.text.slot);
+        const Columns c = columns_at(p);
+        if (fits(p, c)) continue;
+        faults.push_back(named(p.text) + " overflows the " + p.box + ": it takes x " + std::to_string(c.first) +
+                         " to " + std::to_string(c.last) + " at y " + std::to_string(p.place.y));
+    }
+    for (gfx::TextSlot* s : gfx::all_texts())
+        if (!placed.count(s)) faults.push_back(named(gfx::Text{s}) + " has no box in app/language/text_places.cpp");
+    return faults;
+}
+
+void keep_texts_in_boxes() {
+    for (const PlacedText& p : text_places()) {
+        const Columns c = columns_at(p);
+        if (fits(p, c)) continue;
+        std::fprintf(stderr, "%s: the translation of \"%s\" is too long for the %s; the original is shown\n",
+                     program_invocation_short_name, p.text.msgid(), p.box);
+        gfx::show_original(*p.text.slot);
+    }
+}
+
+}  // namespace app
