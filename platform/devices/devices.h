@@ -62,10 +62,13 @@ inline constexpr int SHORTCUT_CTRL_O = 15;
 inline constexpr int SHORTCUT_CTRL_S = 19;
 inline constexpr int SHORTCUT_CTRL_V = 22;
 inline constexpr int SHORTCUT_ESC = 27;
+inline constexpr int SHORTCUT_A = 'a';
 inline constexpr int SHORTCUT_B = 'b';
 inline constexpr int SHORTCUT_F = 'f';
 inline constexpr int SHORTCUT_SHIFT_F = 'F';
+inline constexpr int SHORTCUT_G = 'g';
 inline constexpr int SHORTCUT_H = 'h';
+inline constexpr int SHORTCUT_K = 'k';
 inline constexpr int SHORTCUT_R = 'r';
 inline constexpr int SHORTCUT_SHIFT_R = 'R';
 inline constexpr int SHORTCUT_T = 't';
@@ -81,6 +84,12 @@ inline constexpr int SHORTCUT_DOWN = SHORTCUT_EXTENDED | 0x50;
 inline constexpr int SHORTCUT_PAGE_DOWN = SHORTCUT_EXTENDED | 0x51;
 inline constexpr int SHORTCUT_INSERT = SHORTCUT_EXTENDED | 0x52;
 inline constexpr int SHORTCUT_DELETE = SHORTCUT_EXTENDED | 0x53;
+// The cursor keys with Shift (the picture pick scrolls a screen with them).
+inline constexpr int SHORTCUT_SHIFTED = 0x200;
+inline constexpr int SHORTCUT_SHIFT_UP = SHORTCUT_SHIFTED | SHORTCUT_UP;
+inline constexpr int SHORTCUT_SHIFT_LEFT = SHORTCUT_SHIFTED | SHORTCUT_LEFT;
+inline constexpr int SHORTCUT_SHIFT_RIGHT = SHORTCUT_SHIFTED | SHORTCUT_RIGHT;
+inline constexpr int SHORTCUT_SHIFT_DOWN = SHORTCUT_SHIFTED | SHORTCUT_DOWN;
 
 // Size of the video window aperture: frames are copied through it bank by bank.
 inline constexpr int WINDOW_APERTURE_SIZE = 65536;

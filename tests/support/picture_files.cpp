@@ -39,6 +39,8 @@ Bytes pcx_file(int xmax, int ymax, const Bytes& body, const Bytes& palette) {
     file[10] = static_cast<uint8_t>(ymax);
     file[11] = static_cast<uint8_t>(ymax >> 8);
     file[65] = 1;  // planes
+    file[66] = static_cast<uint8_t>(xmax + 1);  // bytes per line: the rows hold the width
+    file[67] = static_cast<uint8_t>((xmax + 1) >> 8);
     file.insert(file.end(), body.begin(), body.end());
     if (!palette.empty()) {
         file.push_back(12);

@@ -1,0 +1,160 @@
+// The one file above platform/ that includes SDL: SDL2_image and the SDL
+// surfaces it delivers, used as a library of decoders (no subsystem is
+// started; scripts/check_layers.py names this file).
+#include "colour/library_pictures.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+
+namespace colour {
+
+using state::PALETTE_SIZE;
+using state::Rgb;
+
+namespace {
+
+// --- The watch over SDL's allocator while a decoder runs.
+//
+// Installed once, over whatever allocator SDL had (the C library's in
+// Debian's build), to which every call goes on: so it may be installed
+// after SDL has allocated, and blocks from before free as ever. Only the
+// thread that decodes is judged.
+SDL_malloc_func next_malloc;
+SDL_calloc_func next_calloc;
+SDL_realloc_func next_realloc;
+SDL_free_func next_free;
+thread_local size_t watched_limit = 0;  // 0: not decoding
+
+bool allowed(size_t n) { return watched_limit == 0 || n <= watched_limit; }
+void* SDLCALL watched_malloc(size_t n) { return allowed(n) ? next_malloc(n) : nullptr; }
+void* SDLCALL watched_calloc(size_t n, size_t m) {
+    if (m != 0 && n > SIZE_MAX / m) return nullptr;
+    return allowed(n * m) ? next_calloc(n, m) : nullptr;
+}
+void* SDLCALL watched_realloc(void* p, size_t n) { return allowed(n) ? next_realloc(p, n) : nullptr; }
+void SDLCALL watched_free(void* p) { next_free(p); }
+
+void install_watch() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        SDL_GetMemoryFunctions(&next_malloc, &next_calloc, &next_realloc, &next_free);
+        SDL_SetMemoryFunctions(watched_malloc, watched_calloc, watched_realloc, watched_free);
+    });
+}
+
+struct Watch {
+    explicit Watch(size_t limit) { watched_limit = limit; }
+    ~Watch() { watched_limit = 0; }
+};
+
+SDL_Surface* decode(PictureFormat format, SDL_RWops* rw) {
+    switch (format) {
+        case PictureFormat::Bmp: return SDL_LoadBMP_RW(rw, 0);
+        case PictureFormat::Pcx: return IMG_LoadPCX_RW(rw);
+        case PictureFormat::Gif: return IMG_LoadGIF_RW(rw);
+        case PictureFormat::Lbm: return IMG_LoadLBM_RW(rw);
+        case PictureFormat::Tga: return IMG_LoadTGA_RW(rw);
+        case PictureFormat::Qoi: return IMG_LoadQOI_RW(rw);
+        case PictureFormat::Pnm: return IMG_LoadPNM_RW(rw);
+        case PictureFormat::Webp: return IMG_LoadWEBP_RW(rw);
+        case PictureFormat::Jpeg: return IMG_LoadJPG_RW(rw);
+        case PictureFormat::Tiff: return IMG_LoadTIF_RW(rw);
+        case PictureFormat::Png: case PictureFormat::Unknown: break;
+    }
+    return nullptr;
+}
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+
+// An 8-bit surface with its palette: the indices, the colours, the colour
+// key and the palette's own alphas.
+void take_indexed(const SDL_Surface* s, Picture& p) {
+    const auto* rows = static_cast<const uint8_t*>(s->pixels);
+    for (int y = 0; y < p.height; ++y)
+        std::copy(rows + size_t(y) * s->pitch, rows + size_t(y) * s->pitch + p.width, &p.pixels[size_t(y) * p.width]);
+    const SDL_Palette* palette = s->format->palette;
+    for (int i = 0; i < std::min(palette->ncolors, PALETTE_SIZE); ++i) {
+        const SDL_Color& c = palette->colors[i];
+        p.palette[i] = {c.r, c.g, c.b};
+        p.clear_entry[i] = c.a < OPAQUE_FROM_ALPHA;
+    }
+    Uint32 key = 0;
+    if (SDL_GetColorKey(const_cast<SDL_Surface*>(s), &key) == 0 && key < PALETTE_SIZE) p.clear_entry[key] = 1;
+}
+
+// Any surface of 2 to 4 bytes a pixel, into RGBA.
+void take_true_colour(const SDL_Surface* s, bool alpha_taken, Picture& p) {
+    const SDL_PixelFormat* f = s->format;
+    const int bytes = f->BytesPerPixel;
+    Uint32 key = 0;
+    const bool keyed = SDL_GetColorKey(const_cast<SDL_Surface*>(s), &key) == 0;
+    // Channels of 8 bits are read by their masks; narrower ones as SDL
+    // widens them.
+    const bool plain = f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 && (f->Amask == 0 || f->Aloss == 0);
+    for (int y = 0; y < p.height; ++y) {
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch;
+        uint8_t* out = &p.pixels[size_t(y) * p.width * 4];
+        for (int x = 0; x < p.width; ++x, row += bytes, out += 4) {
+            Uint32 v = row[0] | Uint32(row[1]) << 8;
+            if (bytes > 2) v |= Uint32(row[2]) << 16;
+            if (bytes > 3) v |= Uint32(row[3]) << 24;
+            Uint8 r, g, b, a;
+            if (plain) {
+                r = Uint8((v & f->Rmask) >> f->Rshift), g = Uint8((v & f->Gmask) >> f->Gshift);
+                b = Uint8((v & f->Bmask) >> f->Bshift), a = f->Amask ? Uint8((v & f->Amask) >> f->Ashift) : 255;
+            } else {
+                SDL_GetRGBA(v, f, &r, &g, &b, &a);
+            }
+            if (!alpha_taken) a = 255;
+            if (keyed && v == key) a = 0;
+            out[0] = r, out[1] = g, out[2] = b, out[3] = a;
+        }
+    }
+}
+
+}  // namespace
+
+size_t decoder_block_limit(const PictureHeader& header, size_t file_size) {
+    // The picture's pixels, with room for the alignment SDL gives them.
+    const size_t picture_bytes = size_t(header.width) * header.height * 4 + 4096;
+    return std::max({DECODER_ALLOCATION_MAX, picture_bytes, file_size + 1});
+}
+
+bool decode_with_library(const PictureHeader& header, const uint8_t* data, size_t size, Picture& out) {
+    install_watch();
+    std::unique_ptr<SDL_Surface, SurfaceFree> surface;
+    {
+        const Watch watch(decoder_block_limit(header, size));
+        SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(std::min<size_t>(size, INT32_MAX)));
+        if (!rw) return false;
+        surface.reset(decode(header.format, rw));
+        SDL_RWclose(rw);
+    }
+    SDL_Surface* s = surface.get();
+    const int width = static_cast<int>(header.width), height = static_cast<int>(header.height);
+    // An IFF picture's surface is as wide as its rows of 16-pixel words.
+    if (!s || s->w < width || s->h < height || !s->pixels) return false;
+    const bool indexed = s->format->BitsPerPixel == 8 && s->format->palette;
+    if (!indexed && (s->format->BytesPerPixel < 2 || s->format->palette)) return false;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    Picture picture;
+    const bool room = picture.allocate(width, height, indexed);
+    if (room && indexed) {
+        take_indexed(s, picture);
+        if (header.transparent_index >= 0) picture.clear_entry[header.transparent_index] = 1;
+    } else if (room) {
+        take_true_colour(s, !header.no_alpha, picture);
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    if (!room) return false;
+    out = std::move(picture);
+    return true;
+}
+
+}  // namespace colour

@@ -1,0 +1,227 @@
+#include "colour/picture_formats.h"
+
+#include <cstring>
+
+#include "colour/byte_reading.h"
+
+namespace colour {
+
+using namespace bytes;
+
+namespace {
+
+constexpr uint8_t PNG_SIGNATURE[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+
+// BMP: the file header and the first fields of every information header;
+// the decoder (SDL's) takes the core header (12 bytes) and every header of
+// 40 bytes or more.
+bool bmp_header(const Bytes& b, PictureHeader& h) {
+    h.format = PictureFormat::Bmp;
+    const uint32_t info = b.le32(14);
+    int64_t width = 0, height = 0;
+    int bits = 0;
+    uint32_t compression = 0;
+    if (info == 12) {
+        width = b.le16(18), height = b.le16(20), bits = b.le16(24);
+    } else if (info >= 40) {
+        width = int32_t(b.le32(18)), height = int32_t(b.le32(22)), bits = b.le16(28);
+        compression = b.le32(30);
+    } else {
+        return false;
+    }
+    if (!b.has(14 + 16)) return false;
+    const bool top_down = height < 0;
+    if (top_down) height = -height;
+    if (width <= 0 || height <= 0) return false;
+    switch (bits) {
+        case 1: case 2: case 4: case 8: case 16: case 24: case 32: break;
+        default: return false;
+    }
+    // Uncompressed, RLE8, RLE4, bit fields; run-length pictures are only
+    // bottom-up and of their own depth.
+    if (compression > 3) return false;
+    if ((compression == 1 && bits != 8) || (compression == 2 && bits != 4)) return false;
+    if ((compression == 1 || compression == 2) && top_down) return false;
+    if (compression == 3 && bits != 16 && bits != 32) return false;
+    h.width = uint32_t(width), h.height = uint32_t(height);
+    h.original_layout = b.le32(10) == 1078 && info == 40 && width == 640 && height == 480 && !top_down &&
+                        b.le16(26) == 1 && bits == 8 && compression == 0;
+    return true;
+}
+
+// PCX: the corners are signed, as its decoder (SDL_image's) reads them.
+bool pcx_header(const Bytes& b, PictureHeader& h) {
+    h.format = PictureFormat::Pcx;
+    if (!b.has(128)) return false;
+    const int bits = b[3], planes = b[65], encoding = b[2];
+    const int xmin = int16_t(b.le16(4)), ymin = int16_t(b.le16(6));
+    const int xmax = int16_t(b.le16(8)), ymax = int16_t(b.le16(10));
+    const int width = xmax - xmin + 1, height = ymax - ymin + 1;
+    const int line = b.le16(66);
+    if (width <= 0 || height <= 0 || line == 0) return false;
+    const bool planar_bits = bits == 1 && planes >= 1 && planes <= 4;
+    if (!planar_bits && !(bits == 8 && (planes == 1 || planes == 3))) return false;
+    // Every row of each plane holds its line of bytes.
+    if (long(line) * 8 / bits < width) return false;
+    h.width = uint32_t(width), h.height = uint32_t(height);
+    h.original_layout = encoding == 1 && bits == 8 && planes == 1 && xmin == 0 && ymin == 0 && width <= 640 &&
+                        height <= 480 && line == width && b.size >= 128 + 769 && b[b.size - 769] == 12;
+    return true;
+}
+
+// GIF: the first image's own size, after the extensions before it.
+bool gif_header(const Bytes& b, PictureHeader& h) {
+    h.format = PictureFormat::Gif;
+    if (!b.has(13)) return false;
+    size_t at = 13;
+    if (b[10] & 0x80) at += 3u << ((b[10] & 7) + 1);
+    while (b.has(at + 1)) {
+        const uint8_t c = b[at++];
+        if (c == ';') return false;  // no image
+        if (c == '!') {
+            ++at;  // the label, then sub-blocks to an empty one
+            while (b.has(at + 1) && b[at] != 0) at += 1 + b[at];
+            ++at;
+            continue;
+        }
+        if (c != ',') continue;  // the decoder passes over such bytes too
+        if (!b.has(at + 9)) return false;
+        h.width = b.le16(at + 4), h.height = b.le16(at + 6);
+        return h.width > 0 && h.height > 0;
+    }
+    return false;
+}
+
+// IFF ILBM and PBM: the bitmap header, before the body.
+bool lbm_header(const Bytes& b, PictureHeader& h) {
+    h.format = PictureFormat::Lbm;
+    const bool packed = std::memcmp(b.data + 8, "PBM ", 4) == 0;
+    for (size_t at = 12; b.has(at + 8);) {
+        const uint32_t length = b.be32(at + 4);
+        if (std::memcmp(b.data + at, "BODY", 4) == 0) return false;  // no header before it
+        if (std::memcmp(b.data + at, "BMHD", 4) == 0) {
+            if (length < 20 || !b.has(at + 8 + 20)) return false;
+            const Bytes d{b.data + at + 8, 20};
+            const int planes = d[8];
+            h.width = d.be16(0), h.height = d.be16(2);
+            if (packed ? planes != 8 : !((planes >= 1 && planes <= 8) || planes == 24)) return false;
+            if (d[10] > 1) return false;  // neither raw nor ByteRun1
+            if (d[9] == 2 && planes <= 8) h.transparent_index = d.be16(12) & ((1 << planes) - 1);
+            return h.width > 0 && h.height > 0;
+        }
+        at += 8 + uint64_t(length) + (length & 1);
+    }
+    return false;
+}
+
+// TGA has no signature: a header that its decoder (SDL_image's) takes, in a
+// file long enough for it.
+bool tga_header(const Bytes& b, PictureHeader& h) {
+    if (!b.has(18)) return false;
+    const int colour_map = b[1], type = b[2], map_bits = b[7], bits = b[16], flags = b[17];
+    const uint32_t map_first = b.le16(3), map_length = b.le16(5);
+    if (colour_map > 1 || (flags & 0xD0) != 0) return false;
+    if (colour_map == 1 && map_bits != 15 && map_bits != 16 && map_bits != 24 && map_bits != 32) return false;
+    switch (type) {
+        case 1: case 9:
+            if (colour_map != 1 || bits != 8 || map_length == 0 || map_length > 256 || map_first != 0) return false;
+            break;
+        case 2: case 10:
+            if (bits != 15 && bits != 16 && bits != 24 && bits != 32) return false;
+            break;
+        case 3: case 11:
+            if (bits != 8) return false;
+            break;
+        default: return false;
+    }
+    const uint64_t map_bytes = colour_map ? uint64_t(map_length) * ((map_bits + 7) / 8) : 0;
+    if (!b.has(18 + b[0] + map_bytes)) return false;
+    h.format = PictureFormat::Tga;
+    h.width = b.le16(12), h.height = b.le16(14);
+    return h.width > 0 && h.height > 0;
+}
+
+bool qoi_header(const Bytes& b, PictureHeader& h) {
+    h.format = PictureFormat::Qoi;
+    if (!b.has(14 + 8)) return false;
+    h.width = b.be32(4), h.height = b.be32(8);
+    return h.width > 0 && h.height > 0 && (b[12] == 3 || b[12] == 4) && b[13] <= 1;
+}
+
+// PNM: a number after white space and comments, as its decoder reads one.
+bool pnm_number(const Bytes& b, size_t& at, uint32_t& value) {
+    for (;;) {
+        if (!b.has(at + 1)) return false;
+        if (b[at] == '#') {
+            while (b.has(at + 1) && b[at] != '\n' && b[at] != '\r') ++at;
+        } else if (b[at] == ' ' || (b[at] >= '\t' && b[at] <= '\r')) {
+            ++at;
+        } else {
+            break;
+        }
+    }
+    if (b[at] < '0' || b[at] > '9') return false;
+    uint64_t v = 0;
+    while (b.has(at + 1) && b[at] >= '0' && b[at] <= '9') {
+        v = v * 10 + (b[at++] - '0');
+        if (v >= 214748364) return false;
+    }
+    value = uint32_t(v);
+    return true;
+}
+
+bool pnm_header(const Bytes& b, PictureHeader& h) {
+    h.format = PictureFormat::Pnm;
+    const int kind = b[1] - '1';  // 0 to 5: P1 to P6
+    size_t at = 2;
+    uint32_t maxval = 1;
+    if (!pnm_number(b, at, h.width) || !pnm_number(b, at, h.height)) return false;
+    if (kind % 3 != 0 && (!pnm_number(b, at, maxval) || maxval == 0 || maxval > 255)) return false;
+    return h.width > 0 && h.height > 0;
+}
+
+}  // namespace
+
+const char* format_name(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Png: return "PNG";
+        case PictureFormat::Bmp: return "BMP";
+        case PictureFormat::Pcx: return "PCX";
+        case PictureFormat::Gif: return "GIF";
+        case PictureFormat::Lbm: return "IFF";
+        case PictureFormat::Tga: return "TGA";
+        case PictureFormat::Qoi: return "QOI";
+        case PictureFormat::Pnm: return "PNM";
+        case PictureFormat::Webp: return "WebP";
+        case PictureFormat::Jpeg: return "JPEG";
+        case PictureFormat::Tiff: return "TIFF";
+        case PictureFormat::Unknown: break;
+    }
+    return "unknown";
+}
+
+bool read_picture_header(const uint8_t* data, size_t size, PictureHeader& header) {
+    header = {};
+    const Bytes b{data, size};
+    if (b.starts_with(PNG_SIGNATURE, 8)) {
+        header.format = PictureFormat::Png;
+        if (!b.has(24) || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+        header.width = b.be32(16), header.height = b.be32(20);
+        return header.width > 0 && header.height > 0;
+    }
+    bool readable = false;
+    if (read_library_header(data, size, header, readable)) return readable;
+    if (b.starts_with("BM", 2)) return bmp_header(b, header);
+    if (b.starts_with("GIF87a", 6) || b.starts_with("GIF89a", 6)) return gif_header(b, header);
+    if (b.starts_with("FORM", 4) && b.has(12) &&
+        (std::memcmp(data + 8, "ILBM", 4) == 0 || std::memcmp(data + 8, "PBM ", 4) == 0))
+        return lbm_header(b, header);
+    if (b.starts_with("qoif", 4)) return qoi_header(b, header);
+    if (b.has(2) && b[0] == 'P' && b[1] >= '1' && b[1] <= '6') return pnm_header(b, header);
+    if (b.has(4) && b[0] == 10 && b[1] <= 5 && b[2] <= 1) return pcx_header(b, header);
+    if (tga_header(b, header)) return true;
+    header = {};
+    return false;
+}
+
+}  // namespace colour
