@@ -35,13 +35,16 @@ constexpr CommandText COMMANDS[] = {
      "\n"
      "The tilesets take exactly the 16 x 16 tiles, whatever the extrusion.\n"},
     {"import",
-     "tilekit import SHEET.png WORK [--palette-from WORK2] [--columns N]\n"
+     "tilekit import SHEET WORK [--palette-from WORK2] [--columns N]\n"
      "               [--spacing N] [--margin N] [--extrude N]\n",
      "A sheet of 16 x 16 tiles, laid out as export lays it out, to a new work.\n"
+     "SHEET is a PNG, or a picture the editor reads (BMP, PCX, GIF, IFF ILBM or\n"
+     "PBM, TGA, QOI, PNM, WebP, JPEG, TIFF), known by its content.\n"
      "An indexed sheet whose tiles use only indices below 132 keeps its indices\n"
      "and colours; any other sheet is taken piece by piece through the editor's\n"
      "own colour allocation, from the tile colours of --palette-from or of\n"
-     "STAND.PAL. Fully transparent pixels become index 0.\n"
+     "STAND.PAL. A pixel whose alpha is below 128 is transparent and becomes\n"
+     "index 0; one of 128 or more is opaque.\n"
      "\n"
      "  --palette-from WORK2  start from the tile colours of another work\n"
      "  --columns N           tiles to a row; must agree with the sheet's width\n"
@@ -67,7 +70,7 @@ constexpr const char* SUMMARY =
     "  export   a work to a PNG sheet; --tsx and --godot add the tilesets,\n"
     "           --extrude repeats the tiles' edges, --transparent makes one\n"
     "           palette entry transparent\n"
-    "  import   a PNG sheet to a new work\n"
+    "  import   a PNG sheet, or a picture of another format, to a new work\n"
     "  palette  the 132 tile colours to or from a palette file\n"
     "\n"
     "tilekit help COMMAND tells more of each.\n"

@@ -7,6 +7,8 @@
 
 #include <SDL_keycode.h>
 
+#include <initializer_list>
+
 #include "platform/devices/devices.h"
 
 namespace platform::sdl {
@@ -87,6 +89,9 @@ inline constexpr LetterShortcut LETTER_SHORTCUTS[] = {
     {SDLK_h, SHORTCUT_H, SHORTCUT_NONE},  {SDLK_r, SHORTCUT_R, SHORTCUT_SHIFT_R},
     {SDLK_t, SHORTCUT_T, SHORTCUT_NONE},  {SDLK_v, SHORTCUT_V, SHORTCUT_NONE},
     {SDLK_x, SHORTCUT_X, SHORTCUT_NONE},
+    // The picture pick's.
+    {SDLK_a, SHORTCUT_A, SHORTCUT_NONE},  {SDLK_g, SHORTCUT_G, SHORTCUT_NONE},
+    {SDLK_k, SHORTCUT_K, SHORTCUT_NONE},
 };
 
 // The letters with Ctrl (with or without Shift, but for Z).
@@ -123,7 +128,12 @@ inline int shortcut_code(SDL_Keycode sym, uint16_t mod) {
         if (l.sym == sym) return shift ? l.shifted : l.plain;
     const int code = key_code(sym, mod);
     if (code == KEY_ESC) return SHORTCUT_ESC;
-    if (shift) return SHORTCUT_NONE;
+    if (shift) {
+        // The cursor keys with Shift: the picture pick's scroll by a screen.
+        for (int s : {SHORTCUT_UP, SHORTCUT_LEFT, SHORTCUT_RIGHT, SHORTCUT_DOWN})
+            if (code == s) return SHORTCUT_SHIFTED | s;
+        return SHORTCUT_NONE;
+    }
     for (int s : EXTENDED_SHORTCUTS)
         if (code == s) return s;
     return SHORTCUT_NONE;

@@ -175,14 +175,21 @@ TEST(SdlKeys, CommandKeysAndWhatTheyStillType) {
         {"Shift+H: no key of the editor", SDLK_h, KMOD_LSHIFT, SHORTCUT_NONE, {NONE, NONE}},
         {"Alt+H", SDLK_h, KMOD_LALT, SHORTCUT_NONE, {NONE, NONE}},
         {"system key+T", SDLK_t, KMOD_LGUI, SHORTCUT_NONE, {NONE, NONE}},
-        {"G: no key of the editor", SDLK_g, KMOD_NONE, SHORTCUT_NONE, {NONE, NONE}},
+        {"G: the picture pick's grid", SDLK_g, KMOD_NONE, SHORTCUT_G, {NONE, NONE}},
+        {"K: the picture pick's colours", SDLK_k, KMOD_CAPS, SHORTCUT_K, {NONE, NONE}},
+        {"A: the picture pick's whole sheet", SDLK_a, KMOD_NONE, SHORTCUT_A, {NONE, NONE}},
+        {"Shift+G: no key", SDLK_g, KMOD_RSHIFT, SHORTCUT_NONE, {NONE, NONE}},
+        {"J: no key", SDLK_j, KMOD_NONE, SHORTCUT_NONE, {NONE, NONE}},
         {"Left", SDLK_LEFT, KMOD_NONE, SHORTCUT_LEFT, {0, 0x4B}},
         {"Right", SDLK_RIGHT, KMOD_NONE, SHORTCUT_RIGHT, {0, 0x4D}},
         {"Up", SDLK_UP, KMOD_NONE, SHORTCUT_UP, {0, 0x48}},
         {"Down", SDLK_DOWN, KMOD_NUM, SHORTCUT_DOWN, {0, 0x50}},
         {"keypad 4, Num Lock off", SDLK_KP_4, KMOD_NONE, SHORTCUT_LEFT, {0, 0x4B}},
         {"keypad 4, Num Lock on: a digit", SDLK_KP_4, KMOD_NUM, SHORTCUT_NONE, {NONE, NONE}},
-        {"Shift+Left", SDLK_LEFT, KMOD_LSHIFT, SHORTCUT_NONE, {0, 0x4B}},
+        {"Shift+Left: the pick's scroll by a screen", SDLK_LEFT, KMOD_LSHIFT, SHORTCUT_SHIFT_LEFT, {0, 0x4B}},
+        {"Shift+Down", SDLK_DOWN, KMOD_RSHIFT, SHORTCUT_SHIFT_DOWN, {0, 0x50}},
+        {"keypad 8 with Shift, Num Lock off", SDLK_KP_8, KMOD_LSHIFT, SHORTCUT_SHIFT_UP, {0, 0x48}},
+        {"Shift+Page Down: no key", SDLK_PAGEDOWN, KMOD_LSHIFT, SHORTCUT_NONE, {0, 0x51}},
         {"Ctrl+Left", SDLK_LEFT, KMOD_LCTRL, SHORTCUT_NONE, {0, 0x4B}},
         {"Page Down", SDLK_PAGEDOWN, KMOD_NONE, SHORTCUT_PAGE_DOWN, {0, 0x51}},
         {"Page Up", SDLK_PAGEUP, KMOD_NONE, SHORTCUT_PAGE_UP, {0, 0x49}},
@@ -219,7 +226,8 @@ TEST(SdlKeys, EveryShortcutCodeIsOneKeys) {
                          SHORTCUT_SHIFT_F, SHORTCUT_H, SHORTCUT_R, SHORTCUT_SHIFT_R, SHORTCUT_T,
                          SHORTCUT_V, SHORTCUT_X, SHORTCUT_F1, SHORTCUT_UP, SHORTCUT_PAGE_UP,
                          SHORTCUT_LEFT, SHORTCUT_RIGHT, SHORTCUT_DOWN, SHORTCUT_PAGE_DOWN,
-                         SHORTCUT_INSERT, SHORTCUT_DELETE};
+                         SHORTCUT_INSERT, SHORTCUT_DELETE, SHORTCUT_A, SHORTCUT_G, SHORTCUT_K,
+                         SHORTCUT_SHIFT_UP, SHORTCUT_SHIFT_LEFT, SHORTCUT_SHIFT_RIGHT, SHORTCUT_SHIFT_DOWN};
     std::set<int> seen;
     for (int c : codes) {
         EXPECT_NE(c, SHORTCUT_NONE);

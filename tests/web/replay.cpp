@@ -78,7 +78,10 @@ int shortcut_code(const std::string& name) {
         {"v", SHORTCUT_V},              {"x", SHORTCUT_X},              {"F1", SHORTCUT_F1},
         {"ArrowUp", SHORTCUT_UP},       {"ArrowDown", SHORTCUT_DOWN},   {"ArrowLeft", SHORTCUT_LEFT},
         {"ArrowRight", SHORTCUT_RIGHT}, {"PageUp", SHORTCUT_PAGE_UP},   {"PageDown", SHORTCUT_PAGE_DOWN},
-        {"Insert", SHORTCUT_INSERT},    {"Delete", SHORTCUT_DELETE},
+        {"Insert", SHORTCUT_INSERT},    {"Delete", SHORTCUT_DELETE},    {"a", SHORTCUT_A},
+        {"g", SHORTCUT_G},              {"k", SHORTCUT_K},              {"Shift+ArrowUp", SHORTCUT_SHIFT_UP},
+        {"Shift+ArrowDown", SHORTCUT_SHIFT_DOWN}, {"Shift+ArrowLeft", SHORTCUT_SHIFT_LEFT},
+        {"Shift+ArrowRight", SHORTCUT_SHIFT_RIGHT},
     };
     for (const auto& [key, code] : keys)
         if (name == key) return code;
