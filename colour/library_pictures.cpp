@@ -88,15 +88,30 @@ void take_indexed(const SDL_Surface* s, Picture& p) {
     if (SDL_GetColorKey(const_cast<SDL_Surface*>(s), &key) == 0 && key < PALETTE_SIZE) p.clear_entry[key] = 1;
 }
 
+// A channel of a pixel by its mask, widened to 8 bits by repeating its
+// bits (five bits abcde as abcdeabc), as SDL, libpng and ImageMagick widen
+// them.
+struct Channel {
+    Uint32 mask;
+    int shift, bits;
+    explicit Channel(Uint32 m)
+        : mask(m), shift(m ? __builtin_ctz(m) : 0), bits(m ? 32 - __builtin_clz(m >> shift) : 0) {}
+    Uint8 of(Uint32 v) const {
+        const Uint32 c = (v & mask) >> shift;
+        if (bits >= 8) return Uint8(c >> (bits - 8));
+        Uint32 wide = 0;
+        for (int at = 8 - bits; at > -bits; at -= bits) wide |= at >= 0 ? c << at : c >> -at;
+        return Uint8(wide);
+    }
+};
+
 // Any surface of 2 to 4 bytes a pixel, into RGBA.
 void take_true_colour(const SDL_Surface* s, bool alpha_taken, Picture& p) {
     const SDL_PixelFormat* f = s->format;
     const int bytes = f->BytesPerPixel;
     Uint32 key = 0;
     const bool keyed = SDL_GetColorKey(const_cast<SDL_Surface*>(s), &key) == 0;
-    // Channels of 8 bits are read by their masks; narrower ones as SDL
-    // widens them.
-    const bool plain = f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 && (f->Amask == 0 || f->Aloss == 0);
+    const Channel red(f->Rmask), green(f->Gmask), blue(f->Bmask), alpha(f->Amask);
     for (int y = 0; y < p.height; ++y) {
         const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch;
         uint8_t* out = &p.pixels[size_t(y) * p.width * 4];
@@ -104,17 +119,23 @@ void take_true_colour(const SDL_Surface* s, bool alpha_taken, Picture& p) {
             Uint32 v = row[0] | Uint32(row[1]) << 8;
             if (bytes > 2) v |= Uint32(row[2]) << 16;
             if (bytes > 3) v |= Uint32(row[3]) << 24;
-            Uint8 r, g, b, a;
-            if (plain) {
-                r = Uint8((v & f->Rmask) >> f->Rshift), g = Uint8((v & f->Gmask) >> f->Gshift);
-                b = Uint8((v & f->Bmask) >> f->Bshift), a = f->Amask ? Uint8((v & f->Amask) >> f->Ashift) : 255;
-            } else {
-                SDL_GetRGBA(v, f, &r, &g, &b, &a);
-            }
-            if (!alpha_taken) a = 255;
+            const Uint8 r = red.of(v), g = green.of(v), b = blue.of(v);
+            Uint8 a = alpha_taken && f->Amask ? alpha.of(v) : 255;
             if (keyed && v == key) a = 0;
             out[0] = r, out[1] = g, out[2] = b, out[3] = a;
         }
+    }
+}
+
+// libtiff gives a picture with alpha with its colours multiplied by their
+// alpha (which a file of unassociated alpha stores apart): divided back,
+// they are the colours the picture has.
+void straight_alpha(Picture& p) {
+    uint8_t* px = p.pixels.get();
+    for (size_t k = 0; k < size_t(p.width) * p.height; ++k, px += 4) {
+        const unsigned a = px[3];
+        if (a == 0 || a == 255) continue;
+        for (int c = 0; c < 3; ++c) px[c] = uint8_t(std::min(255u, (px[c] * 255u + a / 2) / a));
     }
 }
 
@@ -150,6 +171,11 @@ bool decode_with_library(const PictureHeader& header, const uint8_t* data, size_
         if (header.transparent_index >= 0) picture.clear_entry[header.transparent_index] = 1;
     } else if (room) {
         take_true_colour(s, !header.no_alpha, picture);
+        if (header.format == PictureFormat::Tiff) straight_alpha(picture);
+    }
+    if (room && header.black_and_white) {
+        picture.palette[0] = {0, 0, 0};
+        picture.palette[1] = {255, 255, 255};
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (!room) return false;

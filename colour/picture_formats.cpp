@@ -64,6 +64,7 @@ bool pcx_header(const Bytes& b, PictureHeader& h) {
     // Every row of each plane holds its line of bytes.
     if (long(line) * 8 / bits < width) return false;
     h.width = uint32_t(width), h.height = uint32_t(height);
+    h.black_and_white = bits == 1 && planes == 1;
     h.original_layout = encoding == 1 && bits == 8 && planes == 1 && xmin == 0 && ymin == 0 && width <= 640 &&
                         height <= 480 && line == width && b.size >= 128 + 769 && b[b.size - 769] == 12;
     return true;

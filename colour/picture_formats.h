@@ -35,6 +35,9 @@ struct PictureHeader {
     bool no_alpha = false;
     // IFF: the colour its header makes transparent, or -1.
     int transparent_index = -1;
+    // A PCX of one plane of one bit: black and white, whatever its header's
+    // palette holds (which tools leave as they like).
+    bool black_and_white = false;
 };
 
 // The header of a whole file in memory. False when no format taken here

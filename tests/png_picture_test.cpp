@@ -407,7 +407,9 @@ TEST(PicturePiece, ThePicturesColoursInsideClearOutside) {
             for (int i = 0; i < 16; ++i) {
                 const int px = x + j, py = y + i, at = py * 20 + px;
                 const bool inside = px >= 0 && px < 20 && py >= 0 && py < 10;
-                if (inside) ASSERT_EQ(piece[j * 16 + i], (Rgb{uint8_t(at), uint8_t(at >> 8), 200})) << j << "," << i;
+                if (inside) {
+                    ASSERT_EQ(piece[j * 16 + i], (Rgb{uint8_t(at), uint8_t(at >> 8), 200})) << j << "," << i;
+                }
                 ASSERT_EQ(clear[j * 16 + i], !inside || at % 7 == 0) << j << "," << i;
             }
     }
