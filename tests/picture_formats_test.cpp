@@ -5,6 +5,7 @@
 // on the pick screen in those colours; and a piece taken from it gives the
 // tile and colours that the PNG gives.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,25 +40,41 @@ struct Case {
     bool lossy;     // then also shown through a palette of fewer colours
 };
 
-// Made once, when the cases are listed; a failure of the tools leaves one
-// case that says so.
+// Made by the build (tests/picture_files.cmake) beside the binary; else
+// once, by the first test that needs them, in a folder of their own that
+// the process that made it removes at its exit (not a child that a test
+// forks).
+char made[64] = "/tmp/tilesmith-pictures-XXXXXX";
+pid_t maker = 0;
+void remove_made() {
+    if (getpid() != maker) return;
+    std::error_code ec;
+    std::filesystem::remove_all(made, ec);
+}
+
 const std::string& made_dir() {
     static const std::string dir = [] {
-        const std::string d = harness::temp_path("pictures");
+        const std::string built = TILESMITH_BUILD_DIR "/test-pictures";
+        if (std::filesystem::exists(built + "/cases")) return built;
+        if (!mkdtemp(made)) return std::string();
+        maker = getpid();
+        std::atexit(remove_made);
         const std::string command =
-            "bash '" TILESMITH_SOURCE_DIR "/tests/pictures/make_pictures.sh' '" + d + "' >/dev/null 2>&1";
-        return std::system(command.c_str()) == 0 ? d : std::string();
+            std::string("bash '" TILESMITH_SOURCE_DIR "/tests/pictures/make_pictures.sh' '") + made + "' >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0 ? std::string(made) : std::string();
     }();
     return dir;
 }
 
 std::vector<Case> cases() {
     std::vector<Case> all;
-    std::ifstream in(made_dir() + "/cases");
+    std::ifstream in(TILESMITH_SOURCE_DIR "/tests/pictures/cases");
     std::string file, tolerance;
-    while (in >> file >> tolerance)
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        if (line.empty() || line[0] == '#' || !(words >> file >> tolerance)) continue;
         all.push_back({file, tolerance == "L" ? 2 : std::stoi(tolerance), tolerance == "L"});
-    if (all.empty()) all.push_back({"the_tools_made_no_pictures", 0, false});
+    }
     return all;
 }
 
@@ -79,6 +97,7 @@ class PictureFormats : public ::testing::TestWithParam<Case> {};
 TEST_P(PictureFormats, ReadAsTheToolReadsIt) {
     const Case& c = GetParam();
     const std::string dir = made_dir();
+    ASSERT_FALSE(dir.empty()) << "the tools did not make the pictures";
     auto picture = std::make_unique<Picture>();
     auto reference = std::make_unique<Picture>();
     ASSERT_EQ(colour::read_picture((dir + "/" + c.file).c_str(), *picture), PictureRead::Read) << c.file;
@@ -138,6 +157,7 @@ PickRun pick(const std::string& path) {
 TEST_P(PictureFormats, ShownAndTakenAsItsPng) {
     const Case& c = GetParam();
     const std::string dir = made_dir();
+    ASSERT_FALSE(dir.empty()) << "the tools did not make the pictures";
     const auto old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     const PickRun file = pick(dir + "/" + c.file);

@@ -10,8 +10,10 @@
 # Writes OUT_DIR/NAME.EXT and OUT_DIR/NAME.ref.png for every case, and
 # OUT_DIR/cases, one "NAME.EXT TOLERANCE" line each: 0 for a picture whose
 # colours must come out exactly, 1 for one whose decoders may round apart
-# (colours once multiplied by their alpha), L for a lossy one.
+# (colours once multiplied by their alpha), L for a lossy one. The cases
+# must be those of tests/pictures/cases, which the test lists.
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
 out=$1
 mkdir -p "$out"
 cd "$out"
@@ -172,3 +174,7 @@ im_ref tiff_alpha.tif PNG32:; add tiff_alpha.tif 1
 for f in tiff_deflate tiff_palette; do pil_ref $f.tif; add $f.tif 0; done
 
 printf '%s\n' "${cases[@]}" > cases
+if ! diff <(grep -v '^#' "$here/cases") cases >&2; then
+  echo "the pictures made are not those of tests/pictures/cases" >&2
+  exit 1
+fi
