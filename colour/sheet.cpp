@@ -184,6 +184,12 @@ SheetTaking take_sheet(state::Work& w, const Picture& picture, bool nearest_only
     state::Tile tile;
     for (int row = 0; row < sheet_rows(picture); ++row)
         for (int column = 0; column < sheet_columns(picture); ++column) {
+            // Once the bank is full a cell settles on the copy of the
+            // palette, which it may change.
+            if (next >= TILE_CAPACITY && taker->palette == w.palette) {
+                std::copy(w.palette, w.palette + state::PALETTE_SIZE, spill_palette);
+                taker->palette = spill_palette;
+            }
             if (!taker->settle_cell(column, row, tile)) continue;
             auto same = bank.find(tile);
             if (same != bank.end()) {
@@ -196,10 +202,6 @@ SheetTaking take_sheet(state::Work& w, const Picture& picture, bool nearest_only
                 taker->mark_used(tile);
                 taking.cells.push_back({column, row, next++});
                 continue;
-            }
-            if (taker->palette == w.palette) {
-                std::copy(w.palette, w.palette + state::PALETTE_SIZE, spill_palette);
-                taker->palette = spill_palette;
             }
             spilled.push_back(std::make_unique<uint8_t[]>(TILE_SIZE));
             std::memcpy(spilled.back().get(), tile, TILE_SIZE);
