@@ -185,6 +185,25 @@ TEST_F(PickTest, GSnapsToTheGridForTheRestOfTheRun) {
     EXPECT_TRUE(state::work == *with_piece(*before, piece, clear)) << "freed: the piece under the square";
 }
 
+// The letters of the name are shortcut keys too, as a keyboard gives them
+// (the window's binding queues both): the G of "g.png" typed in the name box
+// snaps nothing.
+TEST_F(PickTest, KeysTypedInTheNameAreNoKeysOfThePick) {
+    write(100, 60);
+    std::filesystem::rename("SHEET.PNG", "G.PNG");
+    io.keys("g.png\r");
+    io.shortcut_now(platform::SHORTCUT_G);
+    io.step(37, 21, 0, 3);
+    io.step(37, 21, LEFT_BUTTON);
+    io.step(37, 21);
+    const auto before = std::make_unique<Work>(state::work);
+    app::import_bmp();
+    Rgb piece[256];
+    uint8_t clear[256];
+    colour::picture_piece(*picture, 37, 21, piece, clear);
+    EXPECT_TRUE(state::work == *with_piece(*before, piece, clear)) << "the piece under the square, not a cell";
+}
+
 // K: the piece takes the nearest tile colours and no palette entry
 // changes; the line says so.
 TEST_F(PickTest, KKeepsMyColours) {

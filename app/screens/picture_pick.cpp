@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/commands/undo.h"
 #include "colour/palette.h"
 #include "colour/pictures.h"
 #include "colour/sheet.h"
@@ -130,6 +131,9 @@ PickResult run_picture_pick(const PickPicture& p, PickState& s) {
     const uint8_t ink = nearest_entry(p.palette, {255, 255, 255});
     const uint8_t paper = nearest_entry(p.palette, {0, 0, 0});
     PickResult result;
+    // The letters of the name typed for the picture (and the keys of the
+    // question before it) were shortcut keys too: none is this screen's.
+    drop_undo_keys();
     mouse_set_cursor(grid_snap ? no_cursor.data() : pick_cursor);
     gfx::ScreenPasses passes;
     Cell shown_cell;
