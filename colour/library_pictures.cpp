@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "colour/gif_check.h"
+
 namespace colour {
 
 using state::PALETTE_SIZE;
@@ -72,12 +74,8 @@ struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
-// An 8-bit surface with its palette: the indices, the colours, the colour
-// key and the palette's own alphas.
-void take_indexed(const SDL_Surface* s, Picture& p) {
-    const auto* rows = static_cast<const uint8_t*>(s->pixels);
-    for (int y = 0; y < p.height; ++y)
-        std::copy(rows + size_t(y) * s->pitch, rows + size_t(y) * s->pitch + p.width, &p.pixels[size_t(y) * p.width]);
+// An 8-bit surface's colours, its colour key and its palette's own alphas.
+void take_palette(const SDL_Surface* s, Picture& p) {
     const SDL_Palette* palette = s->format->palette;
     for (int i = 0; i < std::min(palette->ncolors, PALETTE_SIZE); ++i) {
         const SDL_Color& c = palette->colors[i];
@@ -86,6 +84,14 @@ void take_indexed(const SDL_Surface* s, Picture& p) {
     }
     Uint32 key = 0;
     if (SDL_GetColorKey(const_cast<SDL_Surface*>(s), &key) == 0 && key < PALETTE_SIZE) p.clear_entry[key] = 1;
+}
+
+// An 8-bit surface with its palette: the indices, then the colours.
+void take_indexed(const SDL_Surface* s, Picture& p) {
+    const auto* rows = static_cast<const uint8_t*>(s->pixels);
+    for (int y = 0; y < p.height; ++y)
+        std::copy(rows + size_t(y) * s->pitch, rows + size_t(y) * s->pitch + p.width, &p.pixels[size_t(y) * p.width]);
+    take_palette(s, p);
 }
 
 // A channel of a pixel by its mask, widened to 8 bits by repeating its
@@ -148,6 +154,7 @@ size_t decoder_block_limit(const PictureHeader& header, size_t file_size) {
 }
 
 bool decode_with_library(const PictureHeader& header, const uint8_t* data, size_t size, Picture& out) {
+    if (header.format == PictureFormat::Gif && !gif_codes_safe(data, size)) return false;
     install_watch();
     std::unique_ptr<SDL_Surface, SurfaceFree> surface;
     {
@@ -159,26 +166,41 @@ bool decode_with_library(const PictureHeader& header, const uint8_t* data, size_
     }
     SDL_Surface* s = surface.get();
     const int width = static_cast<int>(header.width), height = static_cast<int>(header.height);
-    // An IFF picture's surface is as wide as its rows of 16-pixel words.
-    if (!s || s->w < width || s->h < height || !s->pixels) return false;
+    // An IFF picture's surface is as wide as its rows of 16-pixel words;
+    // any other is the picture its header announced.
+    if (!s || !s->pixels || s->h != height || s->w < width) return false;
+    if (header.format != PictureFormat::Lbm && s->w != width) return false;
     const bool indexed = s->format->BitsPerPixel == 8 && s->format->palette;
     if (!indexed && (s->format->BytesPerPixel < 2 || s->format->palette)) return false;
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
     Picture picture;
-    const bool room = picture.allocate(width, height, indexed);
-    if (room && indexed) {
+    // Rows of the picture's width and nothing else to change: the picture
+    // takes the surface's pixels over as they are.
+    const bool rgba = s->format->format == SDL_PIXELFORMAT_RGBA32 && !header.no_alpha && !SDL_HasColorKey(s);
+    const bool adopted = (indexed || rgba) && s->w == width && s->pitch == width * (indexed ? 1 : 4) &&
+                         !SDL_MUSTLOCK(s) && !(s->flags & SDL_PREALLOC);
+    if (adopted) {
+        picture.width = width, picture.height = height, picture.indexed = indexed;
+        picture.pixels = std::unique_ptr<uint8_t[], PixelsFree>(
+            static_cast<uint8_t*>(s->pixels), PixelsFree{(s->flags & SDL_SIMD_ALIGNED) ? SDL_SIMDFree : SDL_free});
+        s->pixels = nullptr;
+        s->flags |= SDL_PREALLOC;
+        if (indexed) take_palette(s, picture);
+    } else if (!picture.allocate(width, height, indexed)) {
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        return false;
+    } else if (indexed) {
         take_indexed(s, picture);
-        if (header.transparent_index >= 0) picture.clear_entry[header.transparent_index] = 1;
-    } else if (room) {
+    } else {
         take_true_colour(s, !header.no_alpha, picture);
-        if (header.format == PictureFormat::Tiff) straight_alpha(picture);
     }
-    if (room && header.black_and_white) {
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    if (!indexed && header.format == PictureFormat::Tiff) straight_alpha(picture);
+    if (indexed && header.transparent_index >= 0) picture.clear_entry[header.transparent_index] = 1;
+    if (indexed && header.black_and_white) {
         picture.palette[0] = {0, 0, 0};
         picture.palette[1] = {255, 255, 255};
     }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    if (!room) return false;
     out = std::move(picture);
     return true;
 }

@@ -46,12 +46,22 @@ inline constexpr size_t DECODER_ALLOCATION_MAX = size_t(8) << 20;
 // Below this alpha a pixel is transparent.
 inline constexpr uint8_t OPAQUE_FROM_ALPHA = 128;
 
+// How a picture's pixels go: delete[], or the function of the decoder whose
+// memory the picture took over as it was.
+struct PixelsFree {
+    void (*free)(void*) = nullptr;
+    void operator()(uint8_t* p) const {
+        if (free) free(p);
+        else delete[] p;
+    }
+};
+
 struct Picture {
     int width = 0, height = 0;
     // Indexed: width * height indices, row by row. Otherwise width * height
     // RGBA quadruples, row by row.
     bool indexed = false;
-    std::unique_ptr<uint8_t[]> pixels;
+    std::unique_ptr<uint8_t[], PixelsFree> pixels;
     // Indexed only: the colours (entries the file lacks are black) and the
     // entries whose alpha is below 128.
     state::Rgb palette[state::PALETTE_SIZE] = {};

@@ -135,6 +135,46 @@ TEST_F(PickTest, ArrowsScrollTheViewAndThePieceComesFromWhereItShows) {
     EXPECT_TRUE(state::work == *with_piece(*before, piece, clear));
 }
 
+// Scrolling a step a frame names only the rows whose pixels change (here
+// the upper half, the lower being of one colour), and a still pass after it
+// none but the cursor's.
+TEST_F(PickTest, ScrollingPresentsOnlyTheRowsThatChange) {
+    Bytes half = indices(1000, 480);
+    std::fill(half.begin() + 240 * 1000, half.end(), uint8_t{9});
+    harness::write_file("SHEET.PNG", png_files::indexed_png(1000, 480, half, picture_files::test_palette()));
+    std::vector<std::vector<std::pair<uint16_t, uint16_t>>> named;
+    io.on_frame = [&](Scripted& d) { named.push_back(d.rows_shown); };
+    io.keys("sheet.png\r");
+    io.step(600, 300, 0, 2);
+    for (int k = 0; k < 4; ++k) {
+        press(platform::SHORTCUT_RIGHT);
+        io.step(600, 300);
+    }
+    io.step(600, 300, 0, 3);
+    io.step(600, 300, RIGHT_BUTTON);
+    io.step(600, 300);
+    app::import_bmp();
+    // The frames of the scroll: after the pick's first, one for each key.
+    auto rows = [](const std::vector<std::pair<uint16_t, uint16_t>>& runs) {
+        std::vector<int> all;
+        for (const auto& [first, count] : runs)
+            for (int r = first; r < first + count; ++r) all.push_back(r);
+        return all;
+    };
+    int scrolled = 0, still = 0;
+    for (const auto& runs : named) {
+        const std::vector<int> r = rows(runs);
+        if (r.size() >= 200 && r.size() <= 240 + 16) {
+            ++scrolled;
+            for (int row : r) EXPECT_TRUE(row < 240 || (row >= 300 && row < 316)) << row;  // the picture's, the cursor's
+        } else if (r.empty()) {
+            ++still;
+        }
+    }
+    EXPECT_EQ(scrolled, 4) << "one frame for each step, each of the changed rows";
+    EXPECT_GT(still, 0) << "a still pass names no row";
+}
+
 // G: the square snaps to the cell under the pointer, drawn just outside it,
 // the cell named on the line; a click takes the cell; the next pick opens
 // snapped; G again frees the square.
