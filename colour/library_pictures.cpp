@@ -148,8 +148,9 @@ void straight_alpha(Picture& p) {
 }  // namespace
 
 size_t decoder_block_limit(const PictureHeader& header, size_t file_size) {
-    // The picture's pixels, with room for the alignment SDL gives them.
-    const size_t picture_bytes = size_t(header.width) * header.height * 4 + 4096;
+    // The picture's pixels with the rows a decoder keeps beside them, and
+    // room for the alignment SDL gives them.
+    const size_t picture_bytes = size_t(header.width) * (size_t(header.height) + DECODER_SPARE_ROWS) * 4 + 4096;
     return std::max({DECODER_ALLOCATION_MAX, picture_bytes, file_size + 1});
 }
 

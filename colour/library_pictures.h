@@ -26,7 +26,8 @@ namespace colour {
 // within the limits, into picture (whole, or false with picture as it was).
 bool decode_with_library(const PictureHeader& header, const uint8_t* data, size_t size, Picture& picture);
 
-// The largest block a watched decoder may take for this header and file.
+// The largest block a decoder may take for this header and file
+// (colour/picture.h), the watched ones and the libraries alike.
 size_t decoder_block_limit(const PictureHeader& header, size_t file_size);
 
 }  // namespace colour

@@ -107,11 +107,9 @@ PictureRead read_picture(const char* path, Picture& picture, uint8_t* original_s
     if (!read_picture_header(data.get(), size, header)) return PictureRead::Unreadable;
     if (header.original_layout) return read_original(path, header, picture, original_screen);
     if (!size_taken(header.width, header.height)) return PictureRead::Unreadable;
-    // The largest block a library will take must be no larger than the
-    // picture it delivers at 4 bytes a pixel, as every watched decoder's.
-    const uint64_t picture_bytes = uint64_t(header.width) * header.height * 4;
-    if (header.library_block > std::max<uint64_t>(picture_bytes, DECODER_ALLOCATION_MAX))
-        return PictureRead::Unreadable;
+    // The largest block a library will take is held to the bound every
+    // watched decoder's blocks are.
+    if (header.library_block > decoder_block_limit(header, size)) return PictureRead::Unreadable;
     return decode_with_library(header, data.get(), size, picture) ? PictureRead::Read : PictureRead::Unreadable;
 }
 

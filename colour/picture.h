@@ -37,11 +37,13 @@ inline constexpr uint64_t PICTURE_MAX_PIXELS = uint64_t(1) << 26;
 #endif
 bool size_taken(uint64_t width, uint64_t height);
 
-// The memory any decoder may take beside the picture it delivers: no single
-// allocation above this, as libpng's chunks are held (colour/png_picture.h).
-// The picture itself (at most 4 bytes a pixel) and, for a decoder that reads
-// its file whole, one copy of the file are the only larger blocks.
+// The memory any decoder may take: no single block larger than the picture
+// it delivers at 4 bytes a pixel with DECODER_SPARE_ROWS more rows, than its
+// file (for a decoder that reads it whole), or than DECODER_ALLOCATION_MAX,
+// whichever is the largest; libpng's chunks are held to the last
+// (colour/png_picture.h).
 inline constexpr size_t DECODER_ALLOCATION_MAX = size_t(8) << 20;
+inline constexpr size_t DECODER_SPARE_ROWS = 32;
 
 // Below this alpha a pixel is transparent.
 inline constexpr uint8_t OPAQUE_FROM_ALPHA = 128;

@@ -20,6 +20,9 @@
 #   help      the help screen waiting for a button, its lines all shown
 #   credits   the credits screen, the same
 #   pick      the picture pick: "Pcx 파일" on a picture made for the run
+#   pick-grid the picture pick on a sheet of 1280 x 960 (ImageMagick's),
+#             scrolled and snapped to its grid (the keys Right and G), the
+#             line in its corner
 #   pause     the binding's pause alone: tests/e2e/sdl_probe pausing 650 ms
 #             at a time, as between the lines of the help screen
 #   floor     the floor program (bench/floor_presenter.cpp): a bare 60 Hz
@@ -38,7 +41,7 @@
 # the median per scenario and scale. Needs a built build/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-scenarios=${1:-idle menu drag release prompt confirm browser preview help credits pick pause floor timer}
+scenarios=${1:-idle menu drag release prompt confirm browser preview help credits pick pick-grid pause floor timer}
 runs=${2:-3}
 seconds=${3:-10}
 scales=${SCALES:-1 2 3}
@@ -92,6 +95,11 @@ enter() {
       menu_command 504 465; sleep 0.3   # Pcx 파일
       xdotool type --delay 40 pic.pcx; xdotool key Return; sleep 0.3
       point_at 300 200 ;;
+    pick-grid)
+      menu_command 594 465; sleep 0.3   # Bmp 파일
+      xdotool type --delay 40 sheet.gif; xdotool key Return; sleep 0.5
+      point_at 300 200; sleep 0.2; xdotool key Right g; sleep 0.3
+      point_at 310 210 ;;
     pause | floor | timer) point_at 320 240 ;;
     *) fail "unknown scenario $1" ;;
   esac
@@ -105,6 +113,7 @@ leave() {
 }
 
 "$here/build/e2e/import_pictures" make "$here/build/STAND.PAL" "$work" >/dev/null
+convert -seed 3 -size 1280x960 plasma:fractal -blur 0x1 -colors 64 "$work/SHEET.GIF"
 for scenario in $scenarios; do
   for scale in $scales; do
     screen=$(screen_for_scale "$scale")

@@ -3,11 +3,10 @@
 // test-pictures/): shown, picked and taken in the browser as the desktop
 // editor takes them (web_replay runs the same actions on the desktop's
 // binding). A JPEG, which the web build does not read, gives the notice.
-import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { BUILD, MENU, replay, scratchDir, siteInBrowser, withEditor } from './lib.mjs';
+import { BUILD, MENU, pieceAsOnDesktop, replay, scratchDir, siteInBrowser, withEditor } from './lib.mjs';
 
 const env = siteInBrowser();
 const MADE = path.join(BUILD, 'test-pictures');
@@ -24,29 +23,7 @@ for (const [made, name] of PICTURES) {
   test(`${made}: shown, picked and taken as on the desktop`, async () => {
     const file = path.join(scratchDir('formats'), name);
     fs.copyFileSync(path.join(MADE, made), file);
-    const actions = `
-      open ${file}
-      press ${MENU.bmp}
-      keys ${name}
-      key Enter
-      point 20 12
-      frame shown plain
-      press 20 12
-      point 300 460
-      frame taken
-      press ${MENU.save}
-      keys b.til
-      key Enter
-      point 300 460
-      download B.TIL
-    `;
-    const desktop = replay(actions);
-    const saved = fs.readFileSync(path.join(desktop.work, 'B.TIL'));
-    assert.ok(saved.subarray(438, 438 + 256).some(v => v !== 0), 'the desktop took the piece into the tile');
-    await withEditor(env, {}, async editor => {
-      await editor.run(actions, { frames: desktop.frames });
-      assert.deepEqual(editor.downloads['B.TIL'], saved, 'the tile file is not the desktop\'s');
-    });
+    await pieceAsOnDesktop(env, file, name, MENU.bmp, 20, 12);
   });
 }
 
