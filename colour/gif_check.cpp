@@ -19,6 +19,8 @@ class Reader {
 public:
     Reader(const uint8_t* data, size_t size) : b_{data, size} {}
 
+    size_t at() const { return at_; }
+    void go_to(size_t at) { at_ = at; }
     bool read(size_t n, uint8_t* into = nullptr) {
         if (!b_.has(uint64_t(at_) + n)) return false;
         if (into) std::memcpy(into, b_.data + at_, n);
@@ -57,17 +59,19 @@ public:
         // point forward.
         int code;
         do code = next_code(); while (code == clear_);
-        if (code < 0) return true;
+        if (code < 0) return false;  // no pixels at all
         if (code >= max_code_) return false;
         old_ = code;
         ++pixels;
         while (pixels < pixels_wanted) {
             code = next_code();
-            if (code < 0 || code == end_) return true;
+            // Data that end before the picture's pixels: a file cut short,
+            // which the reader would show with the rest of it colour 0.
+            if (code < 0 || code == end_) return false;
             if (code == clear_) {
                 reset_table();
                 code = next_code();
-                if (code < 0) return true;
+                if (code < 0) return false;
                 if (code >= max_code_) return false;
                 old_ = code;
                 ++pixels;
@@ -131,7 +135,7 @@ private:
 
 }  // namespace
 
-bool gif_codes_safe(const uint8_t* data, size_t size) {
+bool gif_codes_safe(const uint8_t* data, size_t size, size_t largest_block) {
     Reader r(data, size);
     uint8_t head[13];
     if (!r.read(13, head)) return true;
@@ -149,9 +153,17 @@ bool gif_codes_safe(const uint8_t* data, size_t size) {
         if (d[8] & 0x80) r.read(3u << ((d[8] & 7) + 1));
         uint8_t code_size = 0;
         if (!r.read(1, &code_size)) return true;
-        const uint64_t pixels = uint64_t(d[4] | d[5] << 8) * uint64_t(d[6] | d[7] << 8);
-        if (code_size <= MAX_BITS && pixels > 0) return r.image_codes(code_size, pixels);
-        // The decoder gives this image up and reads on after its code size.
+        const uint64_t width = d[4] | d[5] << 8, height = d[6] | d[7] << 8;
+        // The decoder gives an image up, and reads on after its code size,
+        // when its code size is too large, when it has no pixels, or when
+        // its surface is more than a decoder may take (with a margin for
+        // SDL's alignment: near that bound, both ways are checked).
+        if (code_size > MAX_BITS || width == 0 || height == 0) continue;
+        const uint64_t surface = ((width + 3) & ~uint64_t(3)) * height;
+        const size_t after_code_size = r.at();
+        if (!r.image_codes(code_size, width * height)) return false;
+        if (surface + 256 <= largest_block) return true;  // this image is the one decoded
+        r.go_to(after_code_size);
     }
     return true;
 }

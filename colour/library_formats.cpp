@@ -55,7 +55,7 @@ bool is_frame_marker(uint8_t m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && 
 // of every component's coefficients, 128 bytes a block of 8 x 8.
 bool jpeg_header(const Bytes& b, PictureHeader& h) {
     h.format = PictureFormat::Jpeg;
-    bool progressive = false, frame = false;
+    bool progressive = false, frame = false, ended = false;
     int scans = 0, components = 0, hmax = 1, vmax = 1;
     int hs[4] = {}, vs[4] = {};
     for (size_t at = 2; b.has(at + 2);) {
@@ -63,7 +63,10 @@ bool jpeg_header(const Bytes& b, PictureHeader& h) {
         const uint8_t m = b[at + 1];
         if (m == 0xFF) { ++at; continue; }
         if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) { at += 2; continue; }
-        if (m == 0xD9) break;
+        if (m == 0xD9) {
+            ended = true;
+            break;
+        }
         const uint32_t length = b.be16(at + 2);
         if (length < 2) return false;
         if (is_frame_marker(m) && !frame) {
@@ -86,7 +89,9 @@ bool jpeg_header(const Bytes& b, PictureHeader& h) {
             while (b.has(at + 2) && !(b[at] == 0xFF && b[at + 1] != 0 && (b[at + 1] < 0xD0 || b[at + 1] > 0xD7))) ++at;
         }
     }
-    if (!frame || scans == 0 || h.width == 0 || h.height == 0) return false;
+    // libjpeg shows a file cut short with its missing rows grey: without its
+    // end marker it is refused here.
+    if (!frame || scans == 0 || !ended || h.width == 0 || h.height == 0) return false;
     h.no_alpha = components == 4;
     if (progressive || scans > 1) {
         for (int c = 0; c < components; ++c) {
@@ -113,6 +118,11 @@ bool tiff_header(const Bytes& b, PictureHeader& h) {
     const uint32_t entries = u16(directory);
     if (!b.has(uint64_t(directory) + 2 + 12 * uint64_t(entries))) return false;
     uint64_t width = 0, height = 0, bits = 1, samples = 1, rows = ~uint32_t(0), planar = 1, tile_w = 0, tile_h = 0;
+    // Where the strips (or tiles) start and how long they are.
+    struct Values {
+        size_t at = 0;
+        uint32_t count = 0, size = 0;
+    } offsets, lengths;
     for (uint32_t e = 0; e < entries; ++e) {
         const size_t at = directory + 2 + 12 * size_t(e);
         const uint32_t tag = u16(at), type = u16(at + 2), count = u32(at + 4);
@@ -121,6 +131,8 @@ bool tiff_header(const Bytes& b, PictureHeader& h) {
         if (size == 0 || count == 0) continue;
         const size_t value_at = uint64_t(count) * size <= 4 ? at + 8 : u32(at + 8);
         const uint64_t value = size == 2 ? u16(value_at) : u32(value_at);
+        if (tag == 273 || tag == 324) offsets = {value_at, count, size};
+        if (tag == 279 || tag == 325) lengths = {value_at, count, size};
         switch (tag) {
             case 256: width = value; break;
             case 257: height = value; break;
@@ -135,6 +147,13 @@ bool tiff_header(const Bytes& b, PictureHeader& h) {
     }
     if (width == 0 || height == 0 || width > 0xFFFFFFFFu || height > 0xFFFFFFFFu) return false;
     if (bits == 0 || bits > 64 || samples == 0 || samples > 16) return false;
+    // libtiff reads on past a strip that the file cuts short: every strip
+    // must lie within the file.
+    if (offsets.count == 0 || offsets.count != lengths.count) return false;
+    for (uint32_t k = 0; k < offsets.count; ++k) {
+        auto value = [&](const Values& v) { return v.size == 2 ? uint64_t(u16(v.at + 2 * k)) : uint64_t(u32(v.at + 4 * k)); };
+        if (!b.has(value(offsets) + value(lengths))) return false;
+    }
     h.width = uint32_t(width), h.height = uint32_t(height);
     const bool tiled = tile_w > 0 && tile_h > 0;
     const uint64_t across = tiled ? tile_w : width;

@@ -155,7 +155,8 @@ size_t decoder_block_limit(const PictureHeader& header, size_t file_size) {
 }
 
 bool decode_with_library(const PictureHeader& header, const uint8_t* data, size_t size, Picture& out) {
-    if (header.format == PictureFormat::Gif && !gif_codes_safe(data, size)) return false;
+    if (header.format == PictureFormat::Gif && !gif_codes_safe(data, size, decoder_block_limit(header, size)))
+        return false;
     install_watch();
     std::unique_ptr<SDL_Surface, SurfaceFree> surface;
     {

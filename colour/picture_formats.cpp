@@ -1,5 +1,6 @@
 #include "colour/picture_formats.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "colour/byte_reading.h"
@@ -44,8 +45,10 @@ bool bmp_header(const Bytes& b, PictureHeader& h) {
     if ((compression == 1 || compression == 2) && top_down) return false;
     if (compression == 3 && bits != 16 && bits != 32) return false;
     h.width = uint32_t(width), h.height = uint32_t(height);
+    // (A file cut short is damaged, and goes to SDL2_image, which refuses
+    // it, rather than to the original reader, which shows index 255.)
     h.original_layout = b.le32(10) == 1078 && info == 40 && width == 640 && height == 480 && !top_down &&
-                        b.le16(26) == 1 && bits == 8 && compression == 0;
+                        b.le16(26) == 1 && bits == 8 && compression == 0 && b.has(1078 + 640 * 480);
     return true;
 }
 
@@ -63,6 +66,32 @@ bool pcx_header(const Bytes& b, PictureHeader& h) {
     if (!planar_bits && !(bits == 8 && (planes == 1 || planes == 3))) return false;
     // Every row of each plane holds its line of bytes.
     if (long(line) * 8 / bits < width) return false;
+    // The rows, as its decoder reads them: a file cut short within them is
+    // refused. An 8-bit picture of one plane then has its palette after a
+    // byte 12, all of it in the file: the decoder would otherwise take
+    // colours from wherever the file ends.
+    uint64_t at = 128;
+    const uint64_t row_bytes = uint64_t(line) * planes;
+    if (encoding == 0) {
+        at += row_bytes * uint64_t(height);
+    } else {
+        uint64_t run = 0;
+        for (uint64_t left = row_bytes * uint64_t(height); left > 0;) {
+            if (run == 0) {
+                if (!b.has(at + 1)) return false;
+                const uint8_t c = b[at++];
+                run = c < 0xC0 ? 1 : (c & 0x3F);
+                if (c >= 0xC0) ++at;
+            }
+            const uint64_t n = std::min(run, left);
+            run -= n, left -= n;
+        }
+    }
+    if (!b.has(at)) return false;
+    if (bits == 8 && planes == 1) {
+        while (b.has(at + 1) && b[at] != 12) ++at;
+        if (!b.has(at + 1 + 768)) return false;
+    }
     h.width = uint32_t(width), h.height = uint32_t(height);
     h.black_and_white = bits == 1 && planes == 1;
     h.original_layout = encoding == 1 && bits == 8 && planes == 1 && xmin == 0 && ymin == 0 && width <= 640 &&
@@ -139,13 +168,29 @@ bool tga_header(const Bytes& b, PictureHeader& h) {
     if (!b.has(18 + b[0] + map_bytes)) return false;
     h.format = PictureFormat::Tga;
     h.width = b.le16(12), h.height = b.le16(14);
-    return h.width > 0 && h.height > 0;
+    if (h.width == 0 || h.height == 0) return false;
+    // Its decoder reads past a short file without a word: a file that ends
+    // before its pixels do is refused here.
+    const uint64_t bytes = (bits + 7) / 8, pixels = uint64_t(h.width) * h.height;
+    uint64_t at = 18 + b[0] + map_bytes;
+    if (type < 9) return b.has(at + pixels * bytes);
+    for (uint64_t taken = 0; taken < pixels;) {  // run-length packets
+        if (!b.has(at + 1)) return false;
+        const uint8_t packet = b[at++];
+        const uint64_t count = (packet & 0x7f) + 1;
+        at += packet & 0x80 ? bytes : count * bytes;
+        taken += count;
+    }
+    return b.has(at);
 }
 
 bool qoi_header(const Bytes& b, PictureHeader& h) {
     h.format = PictureFormat::Qoi;
     if (!b.has(14 + 8)) return false;
     h.width = b.be32(4), h.height = b.be32(8);
+    // The stream ends with seven 0s and a 1; a file cut short does not.
+    static constexpr uint8_t END[8] = {0, 0, 0, 0, 0, 0, 0, 1};
+    if (std::memcmp(b.data + b.size - 8, END, 8) != 0) return false;
     return h.width > 0 && h.height > 0 && (b[12] == 3 || b[12] == 4) && b[13] <= 1;
 }
 

@@ -20,11 +20,11 @@ struct PictureHeader {
     // The picture as it will be delivered: for a GIF its first frame.
     uint32_t width = 0, height = 0;
     // A BMP or PCX in the one layout the original readers decode as the
-    // original did: an 8-bit, uncompressed, bottom-up 640 x 480 BMP with a
-    // 40-byte information header and its 256 colours before offset 1078; a
-    // run-length encoded, single-plane 8-bit PCX of at most 640 x 480 from
-    // (0, 0), whose rows hold exactly its width, with the 256-colour palette
-    // closing the file.
+    // original did, whole: an 8-bit, uncompressed, bottom-up 640 x 480 BMP
+    // with a 40-byte information header and its 256 colours before offset
+    // 1078, all its pixels in the file; a run-length encoded, single-plane
+    // 8-bit PCX of at most 640 x 480 from (0, 0), whose rows hold exactly its
+    // width, with the 256-colour palette closing the file.
     bool original_layout = false;
     // The largest block of memory the decoding library takes of its own,
     // beside the picture it delivers, as far as the header tells it (JPEG,

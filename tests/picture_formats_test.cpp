@@ -118,6 +118,30 @@ TEST_P(PictureFormats, ReadAsTheToolReadsIt) {
     EXPECT_LE(worst, c.tolerance);
 }
 
+// Cut short, at any of a few places past its header: refused, and the
+// caller's picture as it was. (Of a GIF of two frames only the first is
+// read: cut within the first.)
+TEST_P(PictureFormats, CutShortIsRefused) {
+    const Case& c = GetParam();
+    const std::string dir = made_dir();
+    ASSERT_FALSE(dir.empty()) << "the tools did not make the pictures";
+    const std::vector<uint8_t> whole = harness::read_file(dir + "/" + c.file);
+    ASSERT_GT(whole.size(), 100u);
+    const std::vector<double> parts =
+        c.file.find("frames") != std::string::npos ? std::vector<double>{0.3} : std::vector<double>{0.9, 0.6, 0.3};
+    for (const double part : parts) {
+        SCOPED_TRACE(testing::Message() << part << " of " << whole.size() << " bytes");
+        const std::string cut = harness::temp_path("CUT");
+        harness::write_file(cut, std::vector<uint8_t>(whole.begin(), whole.begin() + long(double(whole.size()) * part)));
+        auto picture = std::make_unique<Picture>();
+        ASSERT_TRUE(picture->allocate(1, 1, true));
+        picture->pixels[0] = 77;
+        EXPECT_EQ(colour::read_picture(cut.c_str(), *picture), PictureRead::Unreadable);
+        EXPECT_EQ(picture->width, 1);
+        EXPECT_EQ(picture->pixels[0], 77);
+    }
+}
+
 // The pick screen over the file and over its PNG: one run each, from the
 // name to a click on the piece at (8, 4).
 struct PickRun {
@@ -193,5 +217,19 @@ INSTANTIATE_TEST_SUITE_P(Made, PictureFormats, ::testing::ValuesIn(cases()), [](
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return name;
 });
+
+// What the fuzzers found in SDL2_image's readers, kept among their seeds
+// (fuzz/corpus/*/found_*): refused, without harm.
+TEST(PictureFindings, AreRefused) {
+    int found = 0;
+    for (const auto& family : std::filesystem::directory_iterator(TILESMITH_SOURCE_DIR "/fuzz/corpus"))
+        for (const auto& entry : std::filesystem::directory_iterator(family.path())) {
+            if (entry.path().filename().string().rfind("found_", 0) != 0) continue;
+            ++found;
+            auto picture = std::make_unique<Picture>();
+            EXPECT_EQ(colour::read_picture(entry.path().c_str(), *picture), PictureRead::Unreadable) << entry.path();
+        }
+    EXPECT_GT(found, 0);
+}
 
 }  // namespace
