@@ -182,8 +182,10 @@ TEST_P(PictureFormats, ShownAndTakenAsItsPng) {
     const Case& c = GetParam();
     const std::string dir = made_dir();
     ASSERT_FALSE(dir.empty()) << "the tools did not make the pictures";
+    // A folder of the test's own for the name typed (the tests run side
+    // by side).
     const auto old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    std::filesystem::current_path(std::filesystem::path(harness::temp_path("P.PIC")).parent_path());
     const PickRun file = pick(dir + "/" + c.file);
     const PickRun png = pick(dir + "/" + reference_of(c.file));
     std::filesystem::current_path(old);
