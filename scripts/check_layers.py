@@ -62,7 +62,7 @@ UNCHECKED = {"fuzz", "tools", "bench", "tests"}
 SDL_HEADER = re.compile(r'^\s*#\s*include\s*<SDL')
 # Programs of their own that use SDL directly, outside the editor, and the
 # one reader of pictures through SDL2_image.
-SDL_PROGRAMS = {"bench/floor_presenter.cpp", "colour/library_pictures.cpp"}
+SDL_PROGRAMS = {"bench/floor_presenter.cpp", "bench/picture_bench.cpp", "colour/library_pictures.cpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SKIPPED_DIRS = {".git", "node_modules"}
 # Where the build looks for included files, after the including file's own
