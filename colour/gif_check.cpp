@@ -35,6 +35,10 @@ public:
         if (count != 0 && !read(count, into)) return -1;
         return count;
     }
+    void first_block() {
+        uint8_t scratch[256];
+        data_block(scratch);
+    }
     void skip_blocks() {
         uint8_t scratch[256];
         while (data_block(scratch) > 0) {
@@ -143,7 +147,10 @@ bool gif_codes_safe(const uint8_t* data, size_t size, size_t largest_block) {
     for (uint8_t c = 0; r.read(1, &c);) {
         if (c == ';') return true;
         if (c == '!') {
+            // As DoExtension: a graphic control extension's first block is
+            // read whatever its count, even 0, and the blocks after it too.
             if (!r.read(1, &c)) return true;
+            if (c == 0xF9) r.first_block();
             r.skip_blocks();
             continue;
         }
