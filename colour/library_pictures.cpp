@@ -77,7 +77,8 @@ struct SurfaceFree {
 // An 8-bit surface's colours, its colour key and its palette's own alphas.
 void take_palette(const SDL_Surface* s, Picture& p) {
     const SDL_Palette* palette = s->format->palette;
-    for (int i = 0; i < std::min(palette->ncolors, PALETTE_SIZE); ++i) {
+    p.palette_size = std::clamp(palette->ncolors, 0, PALETTE_SIZE);
+    for (int i = 0; i < p.palette_size; ++i) {
         const SDL_Color& c = palette->colors[i];
         p.palette[i] = {c.r, c.g, c.b};
         p.clear_entry[i] = c.a < OPAQUE_FROM_ALPHA;
@@ -199,9 +200,11 @@ bool decode_with_library(const PictureHeader& header, const uint8_t* data, size_
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (!indexed && header.format == PictureFormat::Tiff) straight_alpha(picture);
     if (indexed && header.transparent_index >= 0) picture.clear_entry[header.transparent_index] = 1;
+    if (indexed && header.palette_size > 0) picture.palette_size = std::min(header.palette_size, picture.palette_size);
     if (indexed && header.black_and_white) {
         picture.palette[0] = {0, 0, 0};
         picture.palette[1] = {255, 255, 255};
+        picture.palette_size = 2;
     }
     out = std::move(picture);
     return true;

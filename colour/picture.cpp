@@ -63,6 +63,7 @@ PictureRead read_original(const char* path, const PictureHeader& header, Picture
                                                            : load_pcx(path, palette, screen);
     if (!read) return PictureRead::NotOpened;
     std::copy(palette, palette + PALETTE_SIZE, picture.palette);
+    picture.palette_size = PALETTE_SIZE;
     for (int y = 0; y < height; ++y)
         std::memcpy(&picture.pixels[size_t(y) * width], screen + y * PICTURE_WIDTH, size_t(width));
     out = std::move(picture);
@@ -85,6 +86,7 @@ bool Picture::allocate(int w, int h, bool as_indexed) {
     if (!pixels) return false;
     width = w, height = h;
     std::fill(palette, palette + PALETTE_SIZE, Rgb{0, 0, 0});
+    palette_size = 0;
     std::fill(clear_entry, clear_entry + PALETTE_SIZE, uint8_t{0});
     return true;
 }

@@ -64,9 +64,10 @@ struct Picture {
     // RGBA quadruples, row by row.
     bool indexed = false;
     std::unique_ptr<uint8_t[], PixelsFree> pixels;
-    // Indexed only: the colours (entries the file lacks are black) and the
-    // entries whose alpha is below 128.
+    // Indexed only: the colours (entries the file lacks are black), how many
+    // the file gives, and the entries whose alpha is below 128.
     state::Rgb palette[state::PALETTE_SIZE] = {};
+    int palette_size = 0;
     uint8_t clear_entry[state::PALETTE_SIZE] = {};
 
     // Room for a picture of this size and kind (the old pixels go); false,

@@ -117,6 +117,8 @@ bool gif_header(const Bytes& b, PictureHeader& h) {
         if (c != ',') continue;  // the decoder passes over such bytes too
         if (!b.has(at + 9)) return false;
         h.width = b.le16(at + 4), h.height = b.le16(at + 6);
+        const uint8_t table = b[at + 8] & 0x80 ? b[at + 8] : b[10];
+        h.palette_size = 2 << (table & 7);
         return h.width > 0 && h.height > 0;
     }
     return false;

@@ -35,6 +35,9 @@ struct PictureHeader {
     bool no_alpha = false;
     // IFF: the colour its header makes transparent, or -1.
     int transparent_index = -1;
+    // GIF: the colours of its image's table (its decoder's surface holds 256
+    // whatever the table), or 0 where the decoder tells.
+    int palette_size = 0;
     // A PCX of one plane of one bit: black and white, whatever its header's
     // palette holds (which tools leave as they like).
     bool black_and_white = false;

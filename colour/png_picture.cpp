@@ -109,6 +109,7 @@ bool read_png(std::FILE* file, Picture& out) {
         if (!picture.allocate(int(width), int(height), true)) return false;
         for (int i = 0; i < count && i < PALETTE_SIZE; ++i)
             picture.palette[i] = {entries[i].red, entries[i].green, entries[i].blue};
+        picture.palette_size = std::min(count, PALETTE_SIZE);
         png_bytep alphas = nullptr;
         int alpha_count = 0;
         if (png_get_tRNS(d.png, d.info, &alphas, &alpha_count, nullptr) && alphas)

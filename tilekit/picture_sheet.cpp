@@ -34,9 +34,11 @@ Sheet read_picture_sheet(const std::string& path, const uint8_t* bytes, size_t s
     const size_t pixels = size_t(sheet.width) * sheet.height;
     if (sheet.indexed) {
         sheet.indices.assign(picture->pixels.get(), picture->pixels.get() + pixels);
-        sheet.plte.assign(picture->palette, picture->palette + state::PALETTE_SIZE);
-        sheet.plte_alpha.resize(state::PALETTE_SIZE);
-        for (int i = 0; i < state::PALETTE_SIZE; ++i) sheet.plte_alpha[i] = picture->clear_entry[i] ? 0 : 255;
+        // The colours the file gives, as a PNG's PLTE: the tile colours past
+        // them stay those the work starts from.
+        sheet.plte.assign(picture->palette, picture->palette + picture->palette_size);
+        sheet.plte_alpha.resize(size_t(picture->palette_size));
+        for (int i = 0; i < picture->palette_size; ++i) sheet.plte_alpha[i] = picture->clear_entry[i] ? 0 : 255;
     } else {
         sheet.rgba.assign(picture->pixels.get(), picture->pixels.get() + pixels * 4);
     }
