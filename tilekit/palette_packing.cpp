@@ -1,8 +1,6 @@
 #include "tilekit/palette_packing.h"
 
 #include <algorithm>
-#include <iterator>
-#include <map>
 
 namespace tilekit {
 
@@ -20,10 +18,8 @@ size_t union_size(const ColourSet& a, const ColourSet& b) {
 }
 
 void merge_into(ColourSet& bin, const ColourSet& set) {
-    ColourSet merged;
-    merged.reserve(bin.size() + set.size());
-    std::set_union(bin.begin(), bin.end(), set.begin(), set.end(), std::back_inserter(merged));
-    bin.swap(merged);
+    for (uint16_t c : set)
+        if (!std::binary_search(bin.begin(), bin.end(), c)) bin.insert(std::upper_bound(bin.begin(), bin.end(), c), c);
 }
 
 enum class Fit { First, Best };
@@ -61,25 +57,31 @@ Packing attempt(const std::vector<ColourSet>& sets, const std::vector<int>& orde
 
 // Largest first; among sets of one size, in the order given.
 void by_size(std::vector<int>& order, const std::vector<ColourSet>& sets) {
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return sets[size_t(a)].size() > sets[size_t(b)].size(); });
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const size_t x = sets[size_t(a)].size(), y = sets[size_t(b)].size();
+        return x != y ? x > y : a < b;
+    });
 }
 
 }  // namespace
 
 Packing pack_colour_sets(const std::vector<ColourSet>& sets, int bins, int capacity) {
-    std::vector<int> first_of(sets.size()), distinct, every;
-    std::map<ColourSet, int> seen;
-    for (size_t s = 0; s < sets.size(); ++s) {
-        const auto [at, fresh] = seen.emplace(sets[s], int(s));
-        first_of[s] = at->second;
-        if (fresh) distinct.push_back(int(s));
-        every.push_back(int(s));
+    // Equal sets side by side, each then taking the first of its kind.
+    std::vector<int> first_of(sets.size()), distinct, every(sets.size()), itself(sets.size());
+    for (size_t s = 0; s < sets.size(); ++s) every[s] = itself[s] = int(s);
+    std::vector<int> alike = every;
+    std::sort(alike.begin(), alike.end(), [&](int a, int b) {
+        return sets[size_t(a)] != sets[size_t(b)] ? sets[size_t(a)] < sets[size_t(b)] : a < b;
+    });
+    for (size_t i = 0; i < alike.size(); ++i) {
+        const int s = alike[i];
+        const bool repeats = i > 0 && sets[size_t(s)] == sets[size_t(alike[i - 1])];
+        first_of[size_t(s)] = repeats ? first_of[size_t(alike[i - 1])] : s;
     }
+    for (int s : every)
+        if (first_of[size_t(s)] == s) distinct.push_back(s);
     by_size(distinct, sets);
     by_size(every, sets);
-    std::vector<int> itself(sets.size());
-    for (size_t s = 0; s < sets.size(); ++s) itself[s] = int(s);
 
     Packing first = attempt(sets, distinct, first_of, bins, size_t(capacity), Fit::First);
     if (first.packed) return first;
