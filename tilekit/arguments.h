@@ -17,6 +17,9 @@ struct Arguments {
     bool layout_given = false;
     std::optional<int> transparent;
     std::optional<std::string> tsx, godot, palette_from, apply;
+    // The map's options: split's --flips, export's map files.
+    bool flips = false;
+    std::optional<std::string> tmx, tscn, csv;
 };
 
 // Everything from args[from] on; wrong usage for an unknown option or a
