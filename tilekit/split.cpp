@@ -24,8 +24,9 @@ struct Cell {
     alignas(64) uint8_t bytes[MAX_CELL_BYTES];
 };
 
-// Four lanes of multiply-and-rotate over 8-byte words, then mixed: the cells
-// of one picture differ in any byte, and the lanes keep the multiplier busy.
+// Four lanes of multiply-and-rotate over 8-byte words, then mixed: the lanes
+// keep the multiplier busy. Equal hashes are compared byte for byte, so a
+// collision costs a comparison, never a wrong tile.
 uint64_t cell_hash(const uint8_t* bytes, size_t size) {
     constexpr uint64_t K1 = 0x9E3779B97F4A7C15ull, K2 = 0xC2B2AE3D27D4EB4Full;
     uint64_t lane[4] = {K1, K2, K1 ^ K2, K1 + K2};
@@ -33,7 +34,7 @@ uint64_t cell_hash(const uint8_t* bytes, size_t size) {
         for (int i = 0; i < 4; ++i) {
             uint64_t word;
             std::memcpy(&word, bytes + at + 8 * i, 8);
-            lane[i] = std::rotl(lane[i] ^ (word * K2), 31) * K1;
+            lane[i] = std::rotl((lane[i] ^ word) * K1, 29);
         }
     uint64_t h = lane[0] ^ std::rotl(lane[1], 17) ^ std::rotl(lane[2], 34) ^ std::rotl(lane[3], 51);
     h ^= h >> 29;
@@ -131,6 +132,24 @@ private:
     std::vector<uint64_t> beyond_;
 };
 
+// One band's cells into the map's row; the row of a cell copied at a size
+// known here, so that the copies are a few moves each.
+template <size_t PIXEL_BYTES>
+void take_band(const uint8_t* rows, size_t row_bytes, uint32_t columns, DistinctCells& cells, state::MapCell* out) {
+    constexpr size_t CELL_ROW = SIDE * PIXEL_BYTES;
+    Cell cell;
+    for (uint32_t column = 0; column < columns; ++column) {
+        const uint8_t* from = rows + column * CELL_ROW;
+        for (int y = 0; y < SIDE; ++y) std::memcpy(cell.bytes + y * CELL_ROW, from + y * row_bytes, CELL_ROW);
+        // Fully transparent pixels are all index 0 in the end, whatever
+        // colour the picture gives them.
+        if constexpr (PIXEL_BYTES == 4)
+            for (int p = 0; p < CELL_PIXELS; ++p)
+                if (cell.bytes[p * 4 + 3] == 0) std::memset(cell.bytes + p * 4, 0, 4);
+        out[column] = cells.take(cell.bytes);
+    }
+}
+
 void check_size(const std::string& path, const PictureKind& kind) {
     const std::string size = std::to_string(kind.width) + " x " + std::to_string(kind.height) + " pixels";
     if (kind.width > SPLIT_MAX_SIDE || kind.height > SPLIT_MAX_SIDE)
@@ -207,18 +226,8 @@ SplitResult split_picture(const std::string& path, bool flips, state::Work& w, s
             state::resize_map(map, int(k.width / SIDE), int(k.height / SIDE));
         },
         [&](const uint8_t* rows, size_t row_bytes) {
-            const size_t pixel_bytes = kind.pixel_bytes(), cell_row = SIDE * pixel_bytes;
-            Cell cell;
-            for (uint32_t column = 0; column < kind.width / SIDE; ++column) {
-                const uint8_t* from = rows + column * cell_row;
-                for (int y = 0; y < SIDE; ++y) std::memcpy(cell.bytes + y * cell_row, from + y * row_bytes, cell_row);
-                // Fully transparent pixels are all index 0 in the end,
-                // whatever colour the picture gives them.
-                if (!kind.indexed)
-                    for (int p = 0; p < CELL_PIXELS; ++p)
-                        if (cell.bytes[p * 4 + 3] == 0) std::memset(cell.bytes + p * 4, 0, 4);
-                map.at(int(column), int(row)) = cells->take(cell.bytes);
-            }
+            if (kind.indexed) take_band<1>(rows, row_bytes, kind.width / SIDE, *cells, &map.at(0, int(row)));
+            else take_band<4>(rows, row_bytes, kind.width / SIDE, *cells, &map.at(0, int(row)));
             ++row;
         });
     if (!cells) refuse(path + ": holds no picture");

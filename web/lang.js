@@ -117,6 +117,13 @@
       failed: 'The command failed.',
       written: 'In the folder now: ',
       downloadFile: name => 'download ' + name,
+      mapSplit: 'Split a picture into a new tile file and its map',
+      mapExport: 'Export the map of a tile file beside its sheet',
+      picture: 'Picture', splitRun: 'Split',
+      flips: 'A flipped or turned copy of a tile counts as that tile',
+      tmx: 'Tiled map (.TMX, with its .TSX)', tscn: 'Godot scene (.TSCN, with its .TRES)', csv: 'CSV (.CSV)',
+      noPicture: 'The folder has no picture (PNG, PCX or BMP): bring one in with the Open file… button.',
+      pickMap: 'Choose at least one map file: .TMX, .TSCN or .CSV.',
     },
     ko: {
       html: 'ko',
@@ -188,6 +195,13 @@
       failed: '명령이 실패했습니다.',
       written: '이제 폴더에 있는 파일: ',
       downloadFile: name => name + ' 내려받기',
+      mapSplit: '그림을 나누어 새 타일 파일과 그 맵 만들기',
+      mapExport: '타일 파일의 맵을 시트와 함께 내보내기',
+      picture: '그림', splitRun: '나누기',
+      flips: '뒤집거나 돌린 타일도 같은 타일로 치기',
+      tmx: 'Tiled 맵 (.TMX, .TSX와 함께)', tscn: 'Godot 씬 (.TSCN, .TRES와 함께)', csv: 'CSV (.CSV)',
+      noPicture: '폴더에 그림(PNG, PCX, BMP)이 없습니다. 파일 넣기… 단추로 넣으세요.',
+      pickMap: '맵 파일을 하나 이상 고르세요: .TMX, .TSCN, .CSV.',
     },
   };
 
