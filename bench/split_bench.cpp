@@ -105,6 +105,7 @@ void BM_SplitAgainstDecode(benchmark::State& st) {
     st.counters["decode_ms"] = decode_total / n * 1000;
     st.counters["split_ms"] = split_total / n * 1000;
     st.counters["ratio"] = split_total / decode_total;
+    st.counters["file_MB"] = double(harness::read_file(path).size()) / 1e6;
 }
 BENCHMARK(BM_SplitAgainstDecode)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 

@@ -37,8 +37,7 @@ using PictureBand = std::function<void(const uint8_t* rows, size_t row_bytes)>;
 // Refuses, naming `path`, a file that is no picture of these formats, one
 // damaged or truncated (which may be found after bands were given: a
 // caller writes nothing before this returns), and an interlaced PNG of more
-// than INTERLACED_PIXELS, which is decoded whole.
-inline constexpr uint64_t INTERLACED_PIXELS = uint64_t(1) << 24;
+// than MAX_INTERLACED_PIXELS (tilekit/png_sheet.h), which is decoded whole.
 void read_picture_bands(const std::string& path, const PictureStart& start, const PictureBand& band);
 
 }  // namespace tilekit

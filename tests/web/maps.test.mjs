@@ -8,6 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import { BUILD, ROOT, scratchDir, siteInBrowser, withEditor } from './lib.mjs';
+import { closeDialog, command, downloadWritten } from './sheets_dialog.mjs';
 
 const env = siteInBrowser();
 const ENGLISH = { locale: 'en-US' };
@@ -23,32 +24,6 @@ const tilekit = (dir, ...args) => run(path.join(BUILD, 'tilekit'), args, dir);
 function picture(dir, name, mode) {
   run('/usr/bin/python3', [path.join(ROOT, 'tests/support/map_picture.py'), name, mode, '10', '6', '7'], dir);
 }
-
-async function command(editor, section, fields) {
-  const page = editor.page;
-  await page.click('#sheets-open');
-  for (const [name, value] of Object.entries(fields)) {
-    const field = page.locator(`#${section} [name="${name}"]`);
-    const kind = await field.evaluate(e => e.type);
-    if (kind === 'checkbox') await field.setChecked(value);
-    else if (kind.startsWith('select')) await field.selectOption(value);
-    else await field.fill(String(value));
-  }
-  await page.click(`#${section} [name="run"]`);
-  const status = Number(await page.getAttribute('#sheets', 'data-status'));
-  return { status, said: await editor.text('#sheets-result') };
-}
-
-async function downloadWritten(editor, name) {
-  const [download] = await Promise.all([
-    editor.page.waitForEvent('download'),
-    editor.page.locator('#sheets-result button', { hasText: new RegExp(`^download ${name.replace('.', '\\.')}$`) }).click(),
-  ]);
-  assert.equal(download.suggestedFilename(), name);
-  return fs.readFileSync(await download.path());
-}
-
-const closeDialog = editor => editor.page.click('#sheets button[value="close"]');
 
 test('a picture split in the page, and its map exported, are what tilekit writes', async () => {
   const desktop = scratchDir('maps');
