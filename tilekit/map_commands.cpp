@@ -8,6 +8,7 @@
 #include "state/map_file.h"
 #include "state/tile_file.h"
 #include "tilekit/map_export.h"
+#include "tilekit/picture_bands.h"
 #include "tilekit/refusal.h"
 #include "tilekit/split.h"
 #include "tilekit/work.h"
@@ -49,7 +50,10 @@ int split_command(const Arguments& a) {
     std::memcpy(fresh->palette, held->palette, sizeof fresh->palette);
 
     const auto map = std::make_unique<state::TileMap>();
-    const SplitResult result = split_picture(picture, a.flips, *fresh, *map);
+    const auto read = [&](const PictureStart& begin, const PictureBand& band) {
+        read_picture_bands(picture, begin, band);
+    };
+    const SplitResult result = split_picture(read, picture, a.flips, *fresh, *map);
     write_outputs({{work, state::tile_file_bytes(*fresh)}, {map_path, state::map_file_bytes(*map)}});
     std::printf("%s: %d tile%s, %s; %s: a map of %d x %d cells", work.c_str(), result.tiles,
                 result.tiles == 1 ? "" : "s",

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "colour/allocate.h"
-#include "tilekit/picture_bands.h"
 #include "tilekit/refusal.h"
 
 namespace tilekit {
@@ -212,12 +211,12 @@ void make_tiles(const std::string& path, const PictureKind& kind, const Distinct
 
 }  // namespace
 
-SplitResult split_picture(const std::string& path, bool flips, state::Work& w, state::TileMap& map) {
+SplitResult split_picture(const PictureReading& read, const std::string& path, bool flips, state::Work& w,
+                          state::TileMap& map) {
     PictureKind kind;
     std::unique_ptr<DistinctCells> cells;
     uint32_t row = 0;
-    read_picture_bands(
-        path,
+    read(
         [&](const PictureKind& k) {
             check_size(path, k);
             kind = k;

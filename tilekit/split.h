@@ -2,10 +2,12 @@
 // tile of a new work, and the map of where they go (state/map.h).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "state/map.h"
 #include "state/state.h"
+#include "tilekit/picture_bands.h"
 
 namespace tilekit {
 
@@ -18,10 +20,11 @@ struct SplitResult {
     long approximated = 0;      // opaque pixels that took the nearest colour
 };
 
-// Reads the picture at `path` (tilekit/picture_bands.h) and makes `w`'s
-// tiles, in the order the cells first appear (rows from the top, each from
-// the left), and `map`, one cell for each 16 x 16 cell of the picture, every
-// one filled. A cell is the same tile as another when their pixels are
+// Takes the picture that `read` reads (read_picture_bands with its path, or
+// the fuzzer's decoding of bytes), named `name` in the refusals, and makes
+// `w`'s tiles, in the order the cells first appear (rows from the top, each
+// from the left), and `map`, one cell for each 16 x 16 cell of the picture,
+// every one filled. A cell is the same tile as another when their pixels are
 // equal, as the picture stores them: indices in an indexed picture, colours
 // otherwise, all fully transparent pixels alike. With `flips` a cell that
 // is one of the eight orientations of a tile already found is that tile,
@@ -38,6 +41,8 @@ struct SplitResult {
 // SPLIT_MAX_SIDE (the message names the size), more than TILE_CAPACITY
 // distinct tiles (it names how many the picture holds), an index beyond the
 // picture's palette, and whatever the picture's reading refuses.
-SplitResult split_picture(const std::string& path, bool flips, state::Work& w, state::TileMap& map);
+using PictureReading = std::function<void(const PictureStart&, const PictureBand&)>;
+SplitResult split_picture(const PictureReading& read, const std::string& name, bool flips, state::Work& w,
+                          state::TileMap& map);
 
 }  // namespace tilekit
