@@ -437,6 +437,11 @@ TEST(TilekitExportMap, EmptyCellsAndTilesBeyondTheWork) {
         }
 }
 
+Bytes short_of_one(Bytes b) {
+    b.pop_back();
+    return b;
+}
+
 struct NoMap {
     const char* name;
     Bytes map;  // empty: no map file
@@ -463,8 +468,7 @@ TEST_P(ExportWithoutAMap, IsRefusedForEachMapFile) {
 INSTANTIATE_TEST_SUITE_P(
     Tilekit, ExportWithoutAMap,
     ::testing::Values(NoMap{"none", {}, "w.til has no map file (w.map)"},
-                      NoMap{"truncated", Bytes(map_file(3, 3, std::vector<uint16_t>(9, 1)).begin(),
-                                               map_file(3, 3, std::vector<uint16_t>(9, 1)).end() - 1),
+                      NoMap{"truncated", short_of_one(map_file(3, 3, std::vector<uint16_t>(9, 1))),
                             "w.map: the map file is damaged"},
                       NoMap{"cell_beyond_the_bank", map_file(1, 1, {1001}), "w.map: the map file is damaged"}),
     [](const auto& p) { return std::string(p.param.name); });
