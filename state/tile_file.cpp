@@ -102,4 +102,14 @@ TileFileResult write_new_tile_file(Work& w, const char* name, platform::ReplaceR
     return write_with(w, name, detail, true);
 }
 
+std::vector<uint8_t> tile_file_bytes(const Work& w) {
+    TileFileHeaderRecord header = w.header;
+    std::memcpy(header.signature, SIGNATURE_TEXT, sizeof SIGNATURE_TEXT);
+    std::memcpy(header.tile_colours, w.palette, sizeof header.tile_colours);
+    std::vector<uint8_t> bytes(TILE_FILE_HEADER_SIZE + static_cast<size_t>(w.header.tile_count) * TILE_SIZE);
+    std::memcpy(bytes.data(), &header, TILE_FILE_HEADER_SIZE);
+    std::memcpy(bytes.data() + TILE_FILE_HEADER_SIZE, w.tiles, bytes.size() - TILE_FILE_HEADER_SIZE);
+    return bytes;
+}
+
 }  // namespace state

@@ -8,6 +8,9 @@
 // The first 438 bytes are the work's header record itself.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/files/replace_file.h"
 #include "state/state.h"
 
@@ -41,5 +44,9 @@ TileFileResult write_tile_file(Work& w, const char* name, platform::ReplaceResul
 // A new file only (platform::create_file): CannotOpen, with EEXIST in the
 // detail, when the name is taken.
 TileFileResult write_new_tile_file(Work& w, const char* name, platform::ReplaceResult& detail);
+
+// The bytes write_tile_file writes for w, for a caller that replaces the
+// file together with others (platform::replace_files). w is not changed.
+std::vector<uint8_t> tile_file_bytes(const Work& w);
 
 }  // namespace state

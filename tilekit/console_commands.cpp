@@ -12,6 +12,7 @@
 #include "tilekit/console_formats.h"
 #include "tilekit/console_import.h"
 #include "tilekit/files.h"
+#include "tilekit/map_commands.h"
 #include "tilekit/refusal.h"
 #include "tilekit/sheet_export.h"
 #include "tilekit/work.h"
@@ -39,6 +40,7 @@ void reject_sheet_options(const Arguments& a, const char* command) {
     reject(a.transparent.has_value(), "--transparent", command);
     reject(a.palette_from.has_value(), "--palette-from", command);
     reject(a.apply.has_value(), "--apply", command);
+    reject_map_options(a, command);
 }
 
 bool same_file(const std::string& a, const std::string& b) {

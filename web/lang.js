@@ -129,6 +129,13 @@
       nameTileData: 'Give the tile data a name.',
       noTileData: 'The folder has no console tile data (.CHR, .2BPP, .4BPP): bring some in with the Open file… button.',
       noPalettes: 'The folder has no palettes file (.PALS): bring one in with the Open file… button.',
+      mapSplit: 'Split a picture into a new tile file and its map',
+      mapExport: 'Export the map of a tile file beside its sheet',
+      picture: 'Picture', splitRun: 'Split',
+      flips: 'A flipped or turned copy of a tile counts as that tile',
+      tmx: 'Tiled map (.TMX, with its .TSX)', tscn: 'Godot scene (.TSCN, with its .TRES)', csv: 'CSV (.CSV)',
+      noPicture: 'The folder has no picture (PNG, PCX or BMP): bring one in with the Open file… button.',
+      pickMap: 'Choose at least one map file: .TMX, .TSCN or .CSV.',
     },
     ko: {
       html: 'ko',
@@ -212,6 +219,13 @@
       nameTileData: '타일 데이터의 이름을 적으세요.',
       noTileData: '폴더에 게임기 타일 데이터(.CHR, .2BPP, .4BPP)가 없습니다. 파일 넣기… 단추로 넣으세요.',
       noPalettes: '폴더에 팔레트 파일(.PALS)이 없습니다. 파일 넣기… 단추로 넣으세요.',
+      mapSplit: '그림을 나누어 새 타일 파일과 그 맵 만들기',
+      mapExport: '타일 파일의 맵을 시트와 함께 내보내기',
+      picture: '그림', splitRun: '나누기',
+      flips: '뒤집거나 돌린 타일도 같은 타일로 치기',
+      tmx: 'Tiled 맵 (.TMX, .TSX와 함께)', tscn: 'Godot 씬 (.TSCN, .TRES와 함께)', csv: 'CSV (.CSV)',
+      noPicture: '폴더에 그림(PNG, PCX, BMP)이 없습니다. 파일 넣기… 단추로 넣으세요.',
+      pickMap: '맵 파일을 하나 이상 고르세요: .TMX, .TSCN, .CSV.',
     },
   };
 

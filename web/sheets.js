@@ -3,8 +3,10 @@
 // folder. The "Sheets and palettes…" button beside the canvas opens a dialog
 // that exports the editor's work as it stands (or any tile file of the
 // folder) as a PNG sheet with its Tiled and Godot tilesets, imports a PNG
-// sheet into a new tile file, writes and applies palette files, and takes
-// works to and from the tile data of the consoles tilekit knows. What
+// sheet into a new tile file, writes and applies palette files, takes
+// works to and from the tile data of the consoles tilekit knows, splits a
+// picture into a new tile file and its map, and exports a work's map to
+// Tiled, Godot and CSV beside its sheet. What
 // tilekit prints is shown in the dialog; what it writes lands in the folder,
 // with a button to download each file at once.
 //
@@ -114,6 +116,19 @@
     ${label('attributesFile', '<select name="attributes"></select>')}${label('tileFile', nameField('work'))}
     ${runButton('importRun')}
   </fieldset>
+  <fieldset id="map-split"><legend data-text="mapSplit"></legend>
+    ${label('picture', '<select name="picture"></select>')}${label('tileFile', nameField('work'))}
+    ${label('coloursFrom', '<select name="from"></select>')}
+    <label><input name="flips" type="checkbox"> <span data-text="flips"></span></label>
+    ${runButton('splitRun')}
+  </fieldset>
+  <fieldset id="map-export"><legend data-text="mapExport"></legend>
+    ${label('work', '<select name="work"></select>')}${label('sheet', nameField('sheet'))}
+    <label><input name="tmx" type="checkbox" checked> <span data-text="tmx"></span></label>
+    <label><input name="tscn" type="checkbox"> <span data-text="tscn"></span></label>
+    <label><input name="csv" type="checkbox"> <span data-text="csv"></span></label>
+    ${runButton('exportRun')}
+  </fieldset>
   <div id="sheets-result" role="status"></div>
   <p><button value="close" data-text="close"></button></p>
 </form>`;
@@ -158,6 +173,9 @@
     fill($('console-import', 'palettes'), names.filter(n => extension(n) === 'pals').map(n => [n, n]));
     fill($('console-import', 'attributes'),
          [['', text('attributesNone')], ...names.filter(n => extension(n) === 'attr').map(n => [n, n])]);
+    fill($('map-split', 'picture'), names.filter(n => ['png', 'pcx', 'bmp'].includes(extension(n))).map(n => [n, n]));
+    fill($('map-split', 'from'), [['', text('standardColours')], ...works]);
+    fill($('map-export', 'work'), current);
     suggestNames();
   }
 
@@ -189,6 +207,9 @@
         if (!select.dataset.chosen && [...select.options].some(o => o.value === beside)) select.value = beside;
       }
     }
+    const picture = $('map-split', 'picture').value;
+    if (picture) suggest($('map-split', 'work'), stem(picture), 'TIL');
+    suggest($('map-export', 'sheet'), stem($('map-export', 'work').value || 'TILES'), 'PNG');
   }
   for (const input of dialog.querySelectorAll('input:not([type])')) {
     input.addEventListener('input', () => { input.dataset.typed = input.value ? '1' : ''; });
@@ -222,6 +243,9 @@
     if (!name) throw new Error(text(lacking));
     return name;
   }
+
+  // The map file beside a work, named as the editor names it.
+  const mapFile = work => Module.UTF8ToString(call('tilesmith_map_file_name', work));
 
   const commands = {
     'sheet-export'() {
@@ -280,6 +304,30 @@
       const work = needName($('palette-apply', 'work').value, 'noWork');
       return { words: ['palette', '--apply', inFolder(palette), inFolder(work)], outputs: [work],
                after: text('loadToSee', work) };
+    },
+    'map-split'() {
+      const picture = needName($('map-split', 'picture').value, 'noPicture');
+      const work = needName(plainName($('map-split', 'work').value), 'nameWork');
+      const words = ['split', inFolder(picture), inFolder(work)];
+      if ($('map-split', 'flips').checked) words.push('--flips');
+      const from = $('map-split', 'from').value;
+      if (from) words.push('--palette-from', inFolder(from));
+      return { words, outputs: [work, mapFile(work)] };
+    },
+    'map-export'() {
+      const sheet = needName(plainName($('map-export', 'sheet').value), 'nameSheet');
+      const chosen = ['tmx', 'tscn', 'csv'].filter(name => $('map-export', name).checked);
+      if (!chosen.length) throw new Error(text('pickMap'));
+      const words = ['export', workPath($('map-export', 'work').value), inFolder(sheet)];
+      const outputs = [sheet];
+      // The .tmx names its tileset by the .tsx, the .tscn by the .tres.
+      const files = { tmx: [['--tsx', 'TSX'], ['--tmx', 'TMX']], tscn: [['--godot', 'TRES'], ['--tscn', 'TSCN']],
+                      csv: [['--csv', 'CSV']] };
+      for (const [option, ext] of chosen.flatMap(name => files[name])) {
+        outputs.push(stem(sheet) + '.' + ext);
+        words.push(option, inFolder(outputs[outputs.length - 1]));
+      }
+      return { words, outputs };
     },
   };
 

@@ -11,6 +11,7 @@ import { test } from 'node:test';
 import { BUILD, MENU, cellX as cx, cellY as cy, scratchDir, siteInBrowser, swatchX as sx, swatchY as sy,
          withEditor } from './lib.mjs';
 import { decodePng, encodeRgbaPng } from './png.mjs';
+import { closeDialog, command, downloadWritten } from './sheets_dialog.mjs';
 
 const env = siteInBrowser();
 // The dialog's own words in English here (in Korean in language.test.mjs);
@@ -43,37 +44,6 @@ function tilekit(dir, ...args) {
   const run = spawnSync(path.join(BUILD, 'tilekit'), args, { cwd: dir, encoding: 'utf8' });
   assert.equal(run.status, 0, `tilekit ${args.join(' ')}: ${run.stderr}`);
   return run;
-}
-
-// The dialog's section filled in and run: the command's status and what the
-// dialog says.
-async function command(editor, section, fields) {
-  const page = editor.page;
-  await page.click('#sheets-open');
-  for (const [name, value] of Object.entries(fields)) {
-    const field = page.locator(`#${section} [name="${name}"]`);
-    const kind = await field.evaluate(e => e.type);
-    if (kind === 'checkbox') await field.setChecked(value);
-    else if (kind.startsWith('select')) await field.selectOption(value);
-    else await field.fill(String(value));
-  }
-  await page.click(`#${section} [name="run"]`);
-  const status = Number(await page.getAttribute('#sheets', 'data-status'));
-  return { status, said: await editor.text('#sheets-result') };
-}
-
-// A file the dialog has just written, through its own download button.
-async function downloadWritten(editor, name) {
-  const [download] = await Promise.all([
-    editor.page.waitForEvent('download'),
-    editor.page.locator('#sheets-result button', { hasText: new RegExp(`^download ${name.replace('.', '\\.')}$`) }).click(),
-  ]);
-  assert.equal(download.suggestedFilename(), name);
-  return fs.readFileSync(await download.path());
-}
-
-async function closeDialog(editor) {
-  await editor.page.click('#sheets button[value="close"]');
 }
 
 const folderFile = (editor, name) => editor.page.evaluate(n => Array.from(Module.tilesmith.read(n)), name).then(Buffer.from);
