@@ -182,7 +182,8 @@ std::vector<Cell> cells_of(const std::vector<app::PlacedText>& places) {
         const app::Columns now = app::columns_at(p);
         const int n = static_cast<int>(std::strlen(p.text.original()));
         const int first = p.place.left(n);
-        cells.push_back({std::min(now.first, first), p.place.y, std::max(now.last, first + 8 * n - 1), p.place.y + 15});
+        cells.push_back({static_cast<int>(std::min<int64_t>(now.first, first)), p.place.y,
+                         static_cast<int>(std::max<int64_t>(now.last, first + 8 * n - 1)), p.place.y + 15});
     }
     return cells;
 }

@@ -104,8 +104,8 @@ TEST(Language, MoFilesReadInBothByteOrdersAndDamageRefused) {
         std::string why;
         ASSERT_TRUE(gfx::read_mo(make_mo(entries, big), c, why)) << why;
         ASSERT_EQ(c.entries.size(), 2u);  // the header is no text
-        EXPECT_EQ(c.entries[0], (std::pair<std::string, std::string>{"메뉴", "Menu"}));
-        EXPECT_EQ(c.entries[1], (std::pair<std::string, std::string>{"예", "Yes"}));
+        EXPECT_EQ(c.entries[0], (std::pair<std::string_view, std::string_view>{"메뉴", "Menu"}));
+        EXPECT_EQ(c.entries[1], (std::pair<std::string_view, std::string_view>{"예", "Yes"}));
     }
     const std::string good = make_mo(entries, false);
     struct Damage {
