@@ -1,9 +1,14 @@
 // The choice of the language, the reading of catalogues, and what a
 // catalogue found at start-up changes: the texts, and nothing else.
 #include <gtest/gtest.h>
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -210,23 +215,100 @@ TEST(Language, MissingOrDamagedCatalogueGivesTheOriginalsAndOneLine) {
     }
 }
 
+// Each refused translation keeps its original alone; the refusals are told
+// one line a kind, with their count, however many there are.
 TEST(Language, ATranslationTooLongOrUndrawableKeepsItsOriginalAlone) {
     Originals restore;
     const std::string mo = make_mo({{"저장하기", "Save"},
                                     {"불러오기", "Load the work from a file"},  // wider than the column
+                                    {"새작업", "Start a new work afresh"},      // wider too
                                     {"끝내기", "Quitter\x01"},                  // a control code
-                                    {"도움말", "Hilfe \xC3\xBC"}},             // ü: no glyph
+                                    {"도움말", "Hilfe \xC3\xBC"},             // ü: no glyph
+                                    {"제작팀", std::string(81, 'C')},           // longer than a line
+                                    {"메뉴", std::string(200, 'M')}},           // far longer
                                    false);
     const std::string err = stderr_of_start(mo, true);
     EXPECT_STREQ(shown_label(4), "Save");
-    EXPECT_STREQ(shown_label(5), "불러오기"_johab);
-    EXPECT_STREQ(shown_label(0), "끝내기"_johab);
-    EXPECT_STREQ(shown_label(1), "도움말"_johab);
+    for (int k : {5, 3, 0, 1, 2}) EXPECT_STREQ(shown_label(k), app::MENU_COMMANDS[k].label.original()) << k;
     EXPECT_EQ(lines(err), 3) << err;
-    EXPECT_NE(err.find("\"불러오기\" is too long for the menu's right column"), std::string::npos) << err;
-    EXPECT_NE(err.find("\"끝내기\" has characters the fonts lack"), std::string::npos) << err;
-    EXPECT_NE(err.find("\"도움말\" has characters the fonts lack"), std::string::npos) << err;
+    EXPECT_NE(err.find("2 translations do not fit their boxes (the first: "), std::string::npos) << err;
+    EXPECT_NE(err.find("2 translations with characters the fonts lack"), std::string::npos) << err;
+    EXPECT_NE(err.find("2 translations longer than a line of the screen"), std::string::npos) << err;
     EXPECT_TRUE(app::text_place_faults().empty());
+}
+
+// The bytes the allocator hands out now.
+size_t allocated_bytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// A catalogue found at start-up is anyone's to write: a file larger than
+// any catalogue is refused unread, and one whose entries all name a single
+// long string costs the file's size, not the sum of its entries.
+TEST(Language, AHugeOrCraftedCatalogueCostsLittle) {
+    {
+        Originals restore;
+        const std::string data = harness::temp_path("data");
+        const std::string dir = data + "/locale/en/LC_MESSAGES";
+        std::filesystem::create_directories(dir);
+        // 1 GB that begins as a catalogue, and takes no disk (a hole).
+        std::string head = make_mo({{"저장하기", "Save"}}, false);
+        harness::write_file(dir + "/tilesmith.mo", std::vector<uint8_t>(head.begin(), head.end()));
+        std::filesystem::resize_file(dir + "/tilesmith.mo", uintmax_t{1} << 30);
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        platform::note_program_location((harness::temp_path("nothing") + "/tilesmith").c_str());
+        const size_t before = allocated_bytes();
+        size_t peak_growth = 0;
+        testing::internal::CaptureStderr();
+        app::start_language("en");
+        peak_growth = allocated_bytes() - std::min(before, allocated_bytes());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(lines(err), 1) << err;
+        EXPECT_NE(err.find("larger than a catalogue can be (1024 KB); the original texts are shown"), std::string::npos)
+            << err;
+        EXPECT_LT(peak_growth, 1u << 20);
+        EXPECT_FALSE(gfx::interface_translated());
+    }
+    // 3000 entries, every msgid and every translation the one 200 KB string,
+    // but for one real text among them whose translation is that string too.
+    constexpr uint32_t N = 3000, LONG = 200 * 1024;
+    std::string mo;
+    auto put = [&mo](uint32_t v) {
+        for (int k = 0; k < 4; ++k) mo += static_cast<char>(v >> (8 * k));
+    };
+    const std::string menu = "메뉴";
+    const uint32_t originals = 28, translations = 28 + 8 * N, strings = 28 + 16 * N;
+    const uint32_t long_at = strings + static_cast<uint32_t>(menu.size()) + 1;
+    for (uint32_t v : {0x950412DEu, 0u, N, originals, translations, 0u, 0u}) put(v);
+    for (uint32_t i = 0; i < N; ++i) {
+        put(i == 0 ? static_cast<uint32_t>(menu.size()) : LONG);
+        put(i == 0 ? strings : long_at);
+    }
+    for (uint32_t i = 0; i < N; ++i) {
+        put(LONG);
+        put(long_at);
+    }
+    mo += menu + '\0' + std::string(LONG, 'x') + '\0';
+    ASSERT_LT(mo.size(), 256u * 1024);
+    {
+        const size_t before = allocated_bytes();
+        gfx::Catalogue c;
+        std::string why;
+        ASSERT_TRUE(gfx::read_mo(mo, c, why)) << why;
+        EXPECT_EQ(c.entries.size(), N);
+        EXPECT_LT(allocated_bytes() - before, 4 * mo.size());
+    }
+    Originals restore;
+    const std::string err = stderr_of_start(mo, true);
+    EXPECT_EQ(lines(err), 1) << err;
+    EXPECT_NE(err.find("1 translation longer than a line of the screen (\"메뉴\"); its original is shown"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(gfx::interface_translated());
 }
 
 TEST(Language, LangOptionTakesEnOrKoAlone) {
