@@ -15,9 +15,13 @@
 
 #include "app/program/command_line.h"
 #include "app/language/language.h"
+#include "app/screens/editor_layout.h"
 #include "app/screens/menu.h"
 #include "app/language/text_places.h"
 #include "gfx/language.h"
+#include "gfx/text.h"
+#include "input/mouse.h"
+#include "platform/scripted/scripted.h"
 #include "platform/files/supplied_files.h"
 #include "support/harness.h"
 
@@ -235,6 +239,35 @@ TEST(Language, ATranslationTooLongOrUndrawableKeepsItsOriginalAlone) {
     EXPECT_NE(err.find("2 translations with characters the fonts lack"), std::string::npos) << err;
     EXPECT_NE(err.find("2 translations longer than a line of the screen"), std::string::npos) << err;
     EXPECT_TRUE(app::text_place_faults().empty());
+}
+
+// A translation inside its box by its columns but touching the border with
+// its pixels: at start-up, before the fonts are loaded, it stands; once the
+// program has loaded them, it makes way for its original, told in one line.
+TEST(Language, ATranslationOnItsBoxsBorderKeepsItsOriginalOnceTheFontsDraw) {
+    Originals restore;
+    gfx::HangulFont saved_hangul = gfx::hangul_font;
+    std::vector<uint8_t> saved_latin(gfx::latin_font, gfx::latin_font + gfx::LATIN_FONT_SIZE);
+    gfx::hangul_font = {};
+    std::memset(gfx::latin_font, 0, gfx::LATIN_FONT_SIZE);  // as when the program starts
+    const std::string mo = make_mo({{"저장하기", "Save"}, {"현재타일", "Currency"}}, false);
+    const std::string before = stderr_of_start(mo, true);
+    const bool stood = std::strcmp(app::CURRENT_TILE_LABEL.text, "Currency") == 0;
+    platform::scripted::Scripted io;
+    io.step(600, 250, 0, 2);
+    io.step(600, 250, input::LEFT_BUTTON);  // Quit
+    testing::internal::CaptureStderr();
+    harness::run_program(io);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(before, "");
+    EXPECT_TRUE(stood);
+    EXPECT_STREQ(app::CURRENT_TILE_LABEL.text, app::CURRENT_TILE_LABEL.text.original());
+    EXPECT_STREQ(shown_label(4), "Save");
+    EXPECT_EQ(lines(err), 1) << err;
+    EXPECT_NE(err.find("the translation of \"현재타일\" does not fit the tile panel's label cell"), std::string::npos)
+        << err;
+    gfx::hangul_font = saved_hangul;
+    std::memcpy(gfx::latin_font, saved_latin.data(), saved_latin.size());
 }
 
 // The bytes the allocator hands out now.
