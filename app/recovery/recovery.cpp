@@ -350,7 +350,8 @@ std::string own_copy(const std::string& name) {
     return "";
 }
 
-// A copy that some run made: a copy's name, and this run's or listed.
+// A copy that some run made: a copy's name, and this run's or listed (the
+// writer idle).
 bool made_by_a_run(const std::string& folder, const std::string& name) {
     if (!is_a_copy(name)) return false;
     if (recovery_started && !own_copy(name).empty()) return true;
@@ -358,10 +359,10 @@ bool made_by_a_run(const std::string& folder, const std::string& name) {
 }
 
 // No run's copy any more: out of this run's list (and no longer the copy it
-// writes) and out of every other run's.
+// writes) and out of every other run's. The writer is idle (the callers
+// wait for it).
 void disown(const std::string& folder, const std::string& name) {
     if (recovery_started) {
-        wait_for_writer();  // the list and the copy on disk are the writer's while it works
         const std::string mine = own_copy(name);
         if (!mine.empty()) {
             forget(mine);
@@ -374,6 +375,8 @@ void disown(const std::string& folder, const std::string& name) {
 }  // namespace
 
 void retire_copy(const std::string& opened_from, const std::string& target) {
+    // The list of this run's copies is the writer's while it works.
+    if (recovery_started) wait_for_writer();
     const std::string folder = copies_folder();
     std::string name;
     // Saved under a copy's name (in the browser the copies stand among the
@@ -389,6 +392,7 @@ void retire_copy(const std::string& opened_from, const std::string& target) {
 }
 
 bool is_recovery_copy(const std::string& path) {
+    if (recovery_started) wait_for_writer();
     std::string name;
     const std::string folder = copies_folder();
     if (!in_copies_folder(folder, path, name)) return false;
