@@ -230,7 +230,9 @@ TEST(NothingLost, ReplacingAFileChangedOnDiskAsksFirst) {
         EXPECT_EQ(harness::read_file(path), c.written ? painted : before_save);
         EXPECT_EQ(modified_after, !c.written);
         EXPECT_EQ(io.titles.back(), c.written ? "W.TIL - tilesmith" : "*W.TIL - tilesmith");
-        if (c.asked) EXPECT_EQ(title_at_answer, c.written ? "W.TIL - tilesmith" : "*W.TIL - tilesmith");
+        if (c.asked) {
+            EXPECT_EQ(title_at_answer, c.written ? "W.TIL - tilesmith" : "*W.TIL - tilesmith");
+        }
     }
 }
 
