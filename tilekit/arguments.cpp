@@ -60,6 +60,16 @@ Arguments parse_arguments(const std::vector<std::string>& args, size_t from) {
             a.palette_from = value();
         } else if (arg == "--apply") {
             a.apply = value();
+        } else if (arg == "--format") {
+            a.format = value();
+        } else if (arg == "--order") {
+            a.order = value();
+        } else if (arg == "--palettes") {
+            a.palettes = value();
+        } else if (arg == "--attributes") {
+            a.attributes = value();
+        } else if (arg == "--c") {
+            a.c_header = value();
         } else if (arg == "--") {
             for (++i; i < args.size(); ++i) a.operands.push_back(args[i]);
         } else if (arg.size() > 1 && arg[0] == '-') {

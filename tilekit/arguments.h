@@ -17,6 +17,8 @@ struct Arguments {
     bool layout_given = false;
     std::optional<int> transparent;
     std::optional<std::string> tsx, godot, palette_from, apply;
+    // The console formats (tilekit/console_commands.h).
+    std::optional<std::string> format, order, palettes, attributes, c_header;
 };
 
 // Everything from args[from] on; wrong usage for an unknown option or a

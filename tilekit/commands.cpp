@@ -7,6 +7,7 @@
 
 #include "state/state.h"
 #include "tilekit/arguments.h"
+#include "tilekit/console_commands.h"
 #include "tilekit/files.h"
 #include "tilekit/help.h"
 #include "tilekit/layout.h"
@@ -54,6 +55,7 @@ int info(const Arguments& a) {
     reject(a.transparent.has_value(), "--transparent", "info");
     reject(a.palette_from.has_value(), "--palette-from", "info");
     reject(a.apply.has_value(), "--apply", "info");
+    reject_console_options(a, "info");
     const std::string& work = a.operands[0];
     const auto held = fresh_work();
     const state::Work& w = *held;
@@ -99,6 +101,8 @@ bool same_path(const std::string& a, const std::string& b) {
 }
 
 int export_sheet(const Arguments& a) {
+    if (a.format) return export_console(a);
+    reject_console_options(a, "export without --format");
     expect_operands(a, 2, "export");
     reject(a.palette_from.has_value(), "--palette-from", "export");
     reject(a.apply.has_value(), "--apply", "export");
@@ -141,6 +145,8 @@ int export_sheet(const Arguments& a) {
 }
 
 int import_sheet_command(const Arguments& a) {
+    if (a.format) return import_console(a);
+    reject_console_options(a, "import without --format");
     expect_operands(a, 2, "import");
     reject(a.tsx.has_value(), "--tsx", "import");
     reject(a.godot.has_value(), "--godot", "import");
@@ -186,6 +192,7 @@ int palette_command(const Arguments& a) {
     reject(a.godot.has_value(), "--godot", "palette");
     reject(a.transparent.has_value(), "--transparent", "palette");
     reject(a.palette_from.has_value(), "--palette-from", "palette");
+    reject_console_options(a, "palette");
     const auto held = fresh_work();
     if (!a.apply) {
         const std::string& work = a.operands[0];

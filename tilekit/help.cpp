@@ -1,5 +1,7 @@
 #include "tilekit/help.h"
 
+#include "tilekit/console_commands.h"
+
 namespace tilekit {
 
 namespace {
@@ -18,7 +20,9 @@ constexpr CommandText COMMANDS[] = {
      "pixel of index 132 or more.\n"},
     {"export",
      "tilekit export WORK SHEET.png [--columns N] [--spacing N] [--margin N]\n"
-     "               [--extrude N] [--transparent N] [--tsx FILE] [--godot FILE.tres]\n",
+     "               [--extrude N] [--transparent N] [--tsx FILE] [--godot FILE.tres]\n"
+     "tilekit export WORK OUT --format F [--order rows|columns] [--palettes FILE]\n"
+     "               [--attributes FILE] [--c FILE.h]\n",
      "An indexed PNG of 256 colours: the work's 132 tile colours, then entries\n"
      "132 to 255 of STAND.PAL. Tiles go left to right, 16 to a row unless\n"
      "--columns says otherwise; margin, spacing and the cells after the last\n"
@@ -36,7 +40,9 @@ constexpr CommandText COMMANDS[] = {
      "The tilesets take exactly the 16 x 16 tiles, whatever the extrusion.\n"},
     {"import",
      "tilekit import SHEET.png WORK [--palette-from WORK2] [--columns N]\n"
-     "               [--spacing N] [--margin N] [--extrude N]\n",
+     "               [--spacing N] [--margin N] [--extrude N]\n"
+     "tilekit import TILES WORK --format F --palettes FILE [--attributes FILE]\n"
+     "               [--order rows|columns]\n",
      "A sheet of 16 x 16 tiles, laid out as export lays it out, to a new work.\n"
      "An indexed sheet whose tiles use only indices below 132 keeps its indices\n"
      "and colours; any other sheet is taken piece by piece through the editor's\n"
@@ -61,13 +67,15 @@ constexpr const char* OTHER_FORMS = "tilekit help [COMMAND] | COMMAND --help | -
 constexpr const char* SUMMARY =
     "\n"
     "Bridges the tile editor's tile files (WORK) and indexed PNG tileset sheets,\n"
-    "Tiled and Godot tilesets, and palette files.\n"
+    "Tiled and Godot tilesets, palette files and consoles' tile data.\n"
     "\n"
     "  info     the tile count, the signature, the colours used and unused\n"
     "  export   a work to a PNG sheet; --tsx and --godot add the tilesets,\n"
     "           --extrude repeats the tiles' edges, --transparent makes one\n"
-    "           palette entry transparent\n"
-    "  import   a PNG sheet to a new work\n"
+    "           palette entry transparent; --format F the tile data of a\n"
+    "           console (nes, gb, gbc, snes, pce, sms, md, gba)\n"
+    "  import   a PNG sheet, or with --format a console's tile data, to a new\n"
+    "           work\n"
     "  palette  the 132 tile colours to or from a palette file\n"
     "\n"
     "tilekit help COMMAND tells more of each.\n"
@@ -112,7 +120,7 @@ std::string whole_help() { return usage_of("") + SUMMARY; }
 std::string command_help(const std::string& command) {
     const CommandText* c = find(command);
     if (!c) return whole_help();
-    return usage_lines(c->synopsis, true) + "\n" + c->details;
+    return usage_lines(c->synopsis, true) + "\n" + c->details + console_help(command);
 }
 
 }  // namespace tilekit
