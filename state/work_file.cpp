@@ -12,8 +12,9 @@ FileSeen seen;
 FileSeen file_on_disk(const std::string& p) {
     struct stat st;
     if (p.empty() || ::stat(p.c_str(), &st) != 0) return {};
+    const auto ns = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
     return {true, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
-            static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+            ns(st.st_mtim), ns(st.st_ctim)};
 }
 
 const std::string& work_file() { return path; }

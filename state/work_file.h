@@ -9,11 +9,14 @@
 namespace state {
 
 // What was on disk under a path when it was last read or written: a file
-// that differs in any of these has been changed by someone else since.
+// that differs in any of these has been changed by someone else since. The
+// status-change time is the one no program can set back: a file rewritten
+// in place at its old size, its modification time put back (touch -d,
+// cp -p, rsync -t), still differs in it.
 struct FileSeen {
     bool exists = false;
     uint64_t device = 0, inode = 0;
-    int64_t size = 0, modified_ns = 0;
+    int64_t size = 0, modified_ns = 0, changed_ns = 0;
     bool operator==(const FileSeen&) const = default;
 };
 FileSeen file_on_disk(const std::string& path);

@@ -142,7 +142,8 @@ void save_tile_file() {
 void save_to_work_file() {
     // A copy: the save sets the work's file anew.
     const std::string target = work_file();
-    if (target.empty()) return save_tile_file();
+    // A work opened from a recovery copy has no file of the user's yet.
+    if (target.empty() || recovery::is_recovery_copy(target)) return save_tile_file();
     save_work(target, notice_line(target).c_str());
 }
 

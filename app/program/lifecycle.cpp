@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "app/language/text_places.h"
 #include "app/screens/editor.h"
 #include "app/commands/file_commands.h"
 #include "app/recovery/recovery.h"
@@ -11,6 +12,7 @@
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
+#include "gfx/language.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "platform/devices/devices.h"
@@ -71,6 +73,9 @@ int run_program(const ProgramOptions& options) {
 
     gfx::load_fonts(platform::supplied_file("HFONT.FNT").c_str(),
                     platform::supplied_file("EFONT.FNT").c_str());
+    // Now that the fonts draw, a translation that touches its box's border
+    // keeps its original too.
+    if (gfx::interface_translated()) keep_texts_in_boxes();
 
     tile_count = 1;
     std::memset(ClipboardTile, 0, sizeof ClipboardTile);

@@ -47,7 +47,9 @@ struct Run {
     // it was made for; the writer's while it is busy.
     std::string on_disk, on_disk_file_name;
     // Every file this run made; the only ones it ever replaces or removes.
+    // Its list in the folder names them, for the runs after it.
     std::vector<std::string> made;
+    std::string list;
     bool asked_for_copy = false;  // main thread: a copy since the last removal
     uint64_t seen_generation = 0;
     bool modified = false;  // as it was at seen_generation
@@ -92,7 +94,20 @@ std::string failure_reason(const platform::ReplaceResult& r) {
 
 bool made_here(const std::string& path) { return std::find(run.made.begin(), run.made.end(), path) != run.made.end(); }
 
-void forget(const std::string& path) { run.made.erase(std::remove(run.made.begin(), run.made.end(), path), run.made.end()); }
+std::string last_part(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+// The run's list in the folder, as `made` stands now.
+void keep_list() {
+    std::vector<std::string> names;
+    for (const std::string& p : run.made) names.push_back(last_part(p));
+    run.list = write_list(run.folder, run.list, names);
+}
+
+void forget(const std::string& path) {
+    const size_t before = run.made.size();
+    run.made.erase(std::remove(run.made.begin(), run.made.end(), path), run.made.end());
+    if (run.made.size() != before) keep_list();
+}
 
 void remove_copy() {
     if (!run.on_disk.empty() && made_here(run.on_disk)) {
@@ -114,6 +129,7 @@ std::string create_copy() {
         platform::ReplaceResult detail;
         if (state::write_new_tile_file(*run.taken, path.c_str(), detail) == state::TileFileResult::Ok) {
             run.made.push_back(path);
+            keep_list();
             return path;
         }
         if (detail.error != EEXIST) {
@@ -251,6 +267,8 @@ void start() {
     // Writes killed midway (a kill -9 during a flush) leave their temporary
     // files; those of processes that are gone are of no use to anyone.
     platform::remove_dead_temporaries_in(run.folder);
+    // Copies removed by hand leave their names in their runs' lists.
+    prune_lists(run.folder);
     for (const std::string& name : copies_to_name(entries_of(run.folder))) {
         const std::string path = shell_quoted(run.folder + "/" + name);
         std::fprintf(TOLD, "%s: unsaved work of an earlier run was kept in %s; open it with: tilesmith %s\n",
@@ -322,24 +340,67 @@ void keep_replaced_work() {
     run.schedule = Schedule{};
 }
 
+namespace {
+
+// The copy of the folder of that name: this run's (its path), or "" for
+// another's or none.
+std::string own_copy(const std::string& name) {
+    for (const std::string& p : run.made)
+        if (last_part(p) == name) return p;
+    return "";
+}
+
+// A copy that some run made: a copy's name, and this run's or listed (the
+// writer idle).
+bool made_by_a_run(const std::string& folder, const std::string& name) {
+    if (!is_a_copy(name)) return false;
+    if (recovery_started && !own_copy(name).empty()) return true;
+    return !list_holding(folder, name, recovery_started ? run.list : "").empty();
+}
+
+// No run's copy any more: out of this run's list (and no longer the copy it
+// writes) and out of every other run's. The writer is idle (the callers
+// wait for it).
+void disown(const std::string& folder, const std::string& name) {
+    if (recovery_started) {
+        const std::string mine = own_copy(name);
+        if (!mine.empty()) {
+            forget(mine);
+            if (run.on_disk == mine) run.on_disk.clear();
+        }
+    }
+    unlist(folder, name, recovery_started ? run.list : "");
+}
+
+}  // namespace
+
 void retire_copy(const std::string& opened_from, const std::string& target) {
+    // The list of this run's copies is the writer's while it works.
+    if (recovery_started) wait_for_writer();
     const std::string folder = copies_folder();
-    const size_t slash = opened_from.find_last_of('/');
-    if (folder.empty() || opened_from.empty() || !is_a_copy(opened_from.substr(slash + 1))) return;
-    struct stat in_folder, copy_folder, copy, saved;
-    const std::string dir = slash == std::string::npos ? "." : opened_from.substr(0, std::max<size_t>(slash, 1));
-    if (::stat(folder.c_str(), &in_folder) != 0 || ::stat(dir.c_str(), &copy_folder) != 0 ||
-        in_folder.st_dev != copy_folder.st_dev || in_folder.st_ino != copy_folder.st_ino)
-        return;
+    std::string name;
+    // Saved under a copy's name (in the browser the copies stand among the
+    // user's files): the file is the user's now.
+    if (in_copies_folder(folder, target, name) && made_by_a_run(folder, name)) disown(folder, name);
+    if (opened_from.empty() || !in_copies_folder(folder, opened_from, name) || !made_by_a_run(folder, name)) return;
+    struct stat copy, saved;
     if (::lstat(opened_from.c_str(), &copy) != 0 || !S_ISREG(copy.st_mode)) return;
     // Saved over the copy itself: it is the user's file now.
     if (::stat(target.c_str(), &saved) == 0 && saved.st_dev == copy.st_dev && saved.st_ino == copy.st_ino) return;
     ::unlink(opened_from.c_str());
-    if (recovery_started) {
-        wait_for_writer();  // the list and the copy on disk are the writer's while it works
-        forget(opened_from);
-        if (run.on_disk == opened_from) run.on_disk.clear();
-    }
+    disown(folder, name);
+}
+
+bool is_recovery_copy(const std::string& path) {
+    if (recovery_started) wait_for_writer();
+    std::string name;
+    const std::string folder = copies_folder();
+    if (!in_copies_folder(folder, path, name)) return false;
+#ifdef __EMSCRIPTEN__
+    return made_by_a_run(folder, name);
+#else
+    return true;
+#endif
 }
 
 void finish() {
