@@ -11,6 +11,7 @@
 
 #include "app/screens/dialogs.h"
 #include "app/screens/editor.h"
+#include "app/screens/map_screen.h"
 #include "app/recovery/recovery.h"
 #include "colour/palette.h"
 #include "gfx/language.h"
@@ -107,6 +108,7 @@ void load_work(const std::string& path, const std::string& shown_name, bool from
         recovery::keep_replaced_work();
         work = incoming;
         work_map = incoming_map;
+        reset_map_view();
         current_tile = 0;
         colour::set_palette(Palette);
         note_work_replaced(path);

@@ -5,6 +5,7 @@
 
 #include "app/screens/dialogs.h"
 #include "app/recovery/recovery.h"
+#include "app/screens/map_screen.h"
 #include "colour/palette.h"
 #include "gfx/language.h"
 #include "platform/files/supplied_files.h"
@@ -40,6 +41,7 @@ void new_work() {
     right_colour = 131;
     draw_mode = Point;
     reset_map(work_map);
+    reset_map_view();
     state::note_work_replaced("");
 }
 

@@ -308,6 +308,13 @@ MapViewPlace map_view_place() { return view; }
 
 uint8_t map_brush() { return brush; }
 
+void reset_map_view() { view = {0, 0}; }
+
+void start_map_screen() {
+    reset_map_view();
+    brush = 0;
+}
+
 void map_screen() {
     using namespace input;
     keep_view_inside();

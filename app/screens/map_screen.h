@@ -45,6 +45,10 @@ struct MapViewPlace {
 MapViewPlace map_view_place();
 // The brush's orientation (state/map.h), kept as the view is.
 uint8_t map_brush();
+// A load or new work: the view back at the map's top-left corner.
+void reset_map_view();
+// The program's start: that, and the brush upright.
+void start_map_screen();
 
 // The strip's texts. A label is followed on its row by a space and its
 // value, whose widest form the label's room leaves free: the room is the
