@@ -116,11 +116,14 @@ void take_shown(Shown& s) {
     s.origin = view;
     s.width = work_map.width;
     s.height = work_map.height;
-    for (int r = 0; r < MAP_VIEW_ROWS; ++r)
-        for (int c = 0; c < MAP_VIEW_COLUMNS; ++c) {
-            const int column = view.column + c, row = view.row + r;
-            s.cells[r][c] = work_map.holds(column, row) ? work_map.at(column, row) : EMPTY_CELL;
-        }
+    // The view's part of each row of the map, and empty cells beyond it.
+    const int in_map = std::clamp(work_map.width - view.column, 0, MAP_VIEW_COLUMNS);
+    for (int r = 0; r < MAP_VIEW_ROWS; ++r) {
+        const int row = view.row + r;
+        const int shown = row < work_map.height ? in_map : 0;
+        if (shown > 0) std::memcpy(s.cells[r], &work_map.at(view.column, row), sizeof(MapCell) * shown);
+        std::fill(s.cells[r] + shown, s.cells[r] + MAP_VIEW_COLUMNS, EMPTY_CELL);
+    }
     if (!map_cell_at(input::mouse_state.x, input::mouse_state.y, s.pointer_column, s.pointer_row))
         s.pointer_column = s.pointer_row = -1;
     s.tile = current_tile;
