@@ -126,4 +126,12 @@ TileFileResult write_tile_and_map_files(Work& w, const char* name, const TileMap
     return result_of(detail);
 }
 
+std::vector<uint8_t> tile_file_bytes(const Work& w) {
+    const TileFileHeaderRecord header = header_to_write(w);
+    std::vector<uint8_t> bytes(TILE_FILE_HEADER_SIZE + static_cast<size_t>(w.header.tile_count) * TILE_SIZE);
+    std::memcpy(bytes.data(), &header, TILE_FILE_HEADER_SIZE);
+    std::memcpy(bytes.data() + TILE_FILE_HEADER_SIZE, w.tiles, bytes.size() - TILE_FILE_HEADER_SIZE);
+    return bytes;
+}
+
 }  // namespace state

@@ -8,7 +8,9 @@
 // The first 438 bytes are the work's header record itself.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/files/replace_file.h"
 #include "state/map.h"
@@ -52,5 +54,9 @@ TileFileResult write_new_tile_file(Work& w, const char* name, platform::ReplaceR
 // names the tile file then; the record is rewritten as on success).
 TileFileResult write_tile_and_map_files(Work& w, const char* name, const TileMap& m, const std::string& map_path,
                                         platform::ReplaceResult& detail);
+
+// The bytes write_tile_file writes for w, for a caller that replaces the
+// file together with others (platform::replace_files). w is not changed.
+std::vector<uint8_t> tile_file_bytes(const Work& w);
 
 }  // namespace state
