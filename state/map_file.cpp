@@ -102,6 +102,12 @@ std::vector<uint8_t> map_file_bytes(const TileMap& m) {
     return bytes;
 }
 
+bool map_file_needed(const TileMap& m, const std::string& map_path) {
+    if (!map_is_start_map(m)) return true;
+    struct stat st {};
+    return ::stat(map_path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 platform::ReplaceResult write_map_file(const TileMap& m, const std::string& path) {
     const std::vector<uint8_t> bytes = map_file_bytes(m);
     return platform::replace_file(path, {{bytes.data(), bytes.size()}});

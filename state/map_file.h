@@ -52,6 +52,12 @@ MapFileResult read_map_file(TileMap& m, const char* path, int bank_count, int& d
 // The file's bytes for `m`.
 std::vector<uint8_t> map_file_bytes(const TileMap& m);
 
+// Whether a save of a work with the map m writes its map file map_path: when
+// the map is not the empty start map, or when a regular file is there (an
+// older map of the work, or one beside a new target), which the map as it
+// now stands replaces. A work that never had a map writes none.
+bool map_file_needed(const TileMap& m, const std::string& map_path);
+
 // Replaces `path` with the map, through the file-replacement routine.
 platform::ReplaceResult write_map_file(const TileMap& m, const std::string& path);
 

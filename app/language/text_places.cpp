@@ -7,8 +7,10 @@
 #include <set>
 
 #include "app/screens/browser.h"
+#include "app/commands/tile_commands.h"
 #include "app/screens/editor_layout.h"
 #include "app/screens/help.h"
+#include "app/screens/map_screen.h"
 #include "app/screens/menu.h"
 #include "app/screens/preview.h"
 #include "gfx/text.h"
@@ -26,12 +28,19 @@ namespace {
 // the box's outline and the rule above the answers.
 constexpr const char* QUESTION = "question and notice box (x 462 to 637)";
 constexpr const char* LABELS = "browser's label column (x 1 to 119)";
+constexpr const char* QUESTION_BEFORE_COUNT = "question box, before its count (x 462 to 573)";
 
 const PlacedText FIXED_PLACES[] = {
     {TR("다음 타일은 없습니다."), {464, 317, Anchor::Left, {462, 315, 637, 350}}, QUESTION},
     {TR("다음 타일을 만들까요?"), {464, 333, Anchor::Left, {462, 315, 637, 350}}, QUESTION},
     {TR("복구할수 없습니다."), {464, 317, Anchor::Left, {462, 315, 637, 350}}, QUESTION},
     {TR("이번 타일을 지울까요?"), {464, 333, Anchor::Left, {462, 315, 637, 350}}, QUESTION},
+    // Followed by a space and a count of up to seven digits.
+    {DELETE_USED_CELLS, {464, 317, Anchor::Left, {462, 315, 637 - 64, 350}}, QUESTION_BEFORE_COUNT},
+    {MAP_CELLS_CUT, {464, 317, Anchor::Left, {462, 315, 637 - 64, 350}}, QUESTION_BEFORE_COUNT},
+    {MAP_SIZE_QUESTION, {464, 333, Anchor::Left, {462, 315, 637, 350}}, QUESTION},
+    {TR("지도가 손상됐습니다."), {464, 317, Anchor::Left, {462, 315, 637, 350}}, QUESTION},
+    {TR("없는 타일의 칸을 비움"), {464, 317, Anchor::Left, {462, 315, 637, 350}}, QUESTION},
     {TR("파일이 바뀌었습니다."), {464, 317, Anchor::Left, {462, 315, 637, 350}}, QUESTION},
     {TR("그래도 덮어쓸까요?"), {464, 333, Anchor::Left, {462, 315, 637, 350}}, QUESTION},
     {TR("예"), {497, 353, Anchor::Left, {462, 353, 549, 368}}, "question's yes button (x 462 to 549)"},
@@ -46,6 +55,8 @@ const PlacedText FIXED_PLACES[] = {
 
     {TR("파일 이름은?"), {244, 220, Anchor::Left, {242, 220, 398, 235}}, "file-name box (x 242 to 398)"},
     {TR("최적화정도(1~99)"), {252, 221, Anchor::Left, {252, 221, 388, 236}}, "threshold box (x 252 to 388)"},
+    {TR("지도 너비(1~1024)"), {252, 221, Anchor::Left, {252, 221, 388, 236}}, "map size box (x 252 to 388)"},
+    {TR("지도 높이(1~1024)"), {252, 221, Anchor::Left, {252, 221, 388, 236}}, "map size box (x 252 to 388)"},
 
     {TR("타일번호 :"), {30, 413, Anchor::Left, {1, 413, 119, 428}}, LABELS},
     {TR("존재여부 :"), {30, 431, Anchor::Left, {1, 431, 119, 446}}, LABELS},
@@ -106,6 +117,10 @@ std::vector<PlacedText> text_places() {
     // the copies.
     for (const PreviewLine& l : PREVIEW_LINES)
         places.push_back({l.text, {320, l.y, Anchor::Centred, line_room(l.y)}, "seamless preview screen (x 0 to 639)"});
+    // The map screen's strip.
+    for (const Label* l : {&MAP_STRIP_LABELS.cell, &MAP_STRIP_LABELS.tile, &MAP_STRIP_LABELS.size})
+        add(places, *l, "map screen's strip, before the label's value");
+    for (const Label& l : MAP_ORIENTATION_NAMES) add(places, l, "map screen's strip, brush (x 320 to 471)");
     return places;
 }
 

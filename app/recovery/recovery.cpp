@@ -20,6 +20,8 @@
 
 #include "platform/devices/devices.h"
 #include "platform/files/replace_file.h"
+#include "state/map.h"
+#include "state/map_file.h"
 #include "state/state.h"
 #include "state/tile_file.h"
 #include "state/work_file.h"
@@ -42,6 +44,7 @@ struct Run {
     // The work as the next copy writes it, and the name of the work's file
     // then; the writer's while it is busy.
     std::unique_ptr<state::Work> taken;
+    std::unique_ptr<state::TileMap> taken_map;
     std::string taken_file_name;
     // The copy of the work as it stands on disk, and the work's file name
     // it was made for; the writer's while it is busy.
@@ -96,10 +99,18 @@ bool made_here(const std::string& path) { return std::find(run.made.begin(), run
 
 std::string last_part(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
-// The run's list in the folder, as `made` stands now.
+// A copy's map file: beside it, named by the rule of every work's map.
+std::string map_of(const std::string& copy) { return state::map_file_path(copy); }
+
+// The run's list in the folder, as `made` stands now. It names the copies;
+// a copy's map file goes with its copy and is not named.
 void keep_list() {
     std::vector<std::string> names;
-    for (const std::string& p : run.made) names.push_back(last_part(p));
+    for (const std::string& p : run.made) {
+        bool a_map = false;
+        for (const std::string& q : run.made) a_map |= q != p && map_of(q) == p;
+        if (!a_map) names.push_back(last_part(p));
+    }
     run.list = write_list(run.folder, run.list, names);
 }
 
@@ -109,12 +120,31 @@ void forget(const std::string& path) {
     if (run.made.size() != before) keep_list();
 }
 
+// The copy and its map file, when this run made them.
 void remove_copy() {
     if (!run.on_disk.empty() && made_here(run.on_disk)) {
         ::unlink(run.on_disk.c_str());
         forget(run.on_disk);
     }
+    if (!run.on_disk.empty() && made_here(map_of(run.on_disk))) {
+        ::unlink(map_of(run.on_disk).c_str());
+        forget(map_of(run.on_disk));
+    }
     run.on_disk.clear();
+}
+
+// The map of the work taken, beside the copy at `path`, by the rule of a
+// save (state/map_file.h): a copy of a work without a map has none.
+bool write_copy_map(const std::string& path) {
+    const std::string map_path = map_of(path);
+    if (!state::map_file_needed(*run.taken_map, map_path)) return true;
+    const platform::ReplaceResult detail = state::write_map_file(*run.taken_map, map_path);
+    if (!detail.ok()) {
+        tell_failure(failure_reason(detail));
+        return false;
+    }
+    if (!made_here(map_path)) run.made.push_back(map_path);
+    return true;
 }
 
 // A new copy under a name no file has; "" when none could be made.
@@ -152,17 +182,26 @@ bool write_copy() {
     }
     if (!run.on_disk.empty() && run.on_disk_file_name == run.taken_file_name && made_here(run.on_disk)) {
         platform::ReplaceResult detail;
-        if (state::write_tile_file(*run.taken, run.on_disk.c_str(), detail) == state::TileFileResult::Ok)
+        const std::string map_path = map_of(run.on_disk);
+        const bool with_map = state::map_file_needed(*run.taken_map, map_path);
+        const state::TileFileResult written =
+            with_map ? state::write_tile_and_map_files(*run.taken, run.on_disk.c_str(), *run.taken_map, map_path, detail)
+                     : state::write_tile_file(*run.taken, run.on_disk.c_str(), detail);
+        if (written == state::TileFileResult::Ok) {
+            if (with_map && !made_here(map_path)) run.made.push_back(map_path);
             return true;
+        }
         tell_failure(failure_reason(detail));
         return false;
     }
     const std::string made = create_copy();
     if (made.empty()) return false;
+    // The new copy's map, then the last copy's files go.
+    const bool map_written = write_copy_map(made);
     remove_copy();
     run.on_disk = made;
     run.on_disk_file_name = run.taken_file_name;
-    return true;
+    return map_written;
 }
 
 #ifndef __EMSCRIPTEN__
@@ -199,6 +238,9 @@ void take_work() {
     run.taken->header = state::work.header;
     std::memcpy(run.taken->palette, state::work.palette, sizeof run.taken->palette);
     std::memcpy(run.taken->tiles, state::work.tiles, static_cast<size_t>(state::tile_count) * state::TILE_SIZE);
+    // The map's size and rows in use (the map file holds no more).
+    const state::TileMap& m = state::work_map;
+    std::memcpy(run.taken_map.get(), &m, offsetof(state::TileMap, cells) + sizeof(state::MapCell) * state::MAP_SIDE_LIMIT * m.height);
     run.taken_file_name = state::work_file_name();
 }
 
@@ -278,6 +320,7 @@ void start() {
     localtime_r(&now, &run.start);
     run.pid = static_cast<long>(getpid());
     run.taken = std::make_unique<state::Work>();
+    run.taken_map = std::make_unique<state::TileMap>();
     run.seen_generation = state::work_generation();
     run.modified = state::work_modified();
     shared.stopping = false;
@@ -388,6 +431,11 @@ void retire_copy(const std::string& opened_from, const std::string& target) {
     // Saved over the copy itself: it is the user's file now.
     if (::stat(target.c_str(), &saved) == 0 && saved.st_dev == copy.st_dev && saved.st_ino == copy.st_ino) return;
     ::unlink(opened_from.c_str());
+    // Its map file goes with it.
+    const std::string map_path = map_of(opened_from);
+    struct stat map_copy;
+    if (::lstat(map_path.c_str(), &map_copy) == 0 && S_ISREG(map_copy.st_mode)) ::unlink(map_path.c_str());
+    if (recovery_started) forget(map_path);
     disown(folder, name);
 }
 
@@ -424,6 +472,7 @@ void finish() {
         name_kept_copy(write_now());
     }
     run.taken.reset();
+    run.taken_map.reset();
 }
 
 std::string settle() {
