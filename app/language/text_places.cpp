@@ -55,8 +55,8 @@ const PlacedText FIXED_PLACES[] = {
 
     {TR("파일 이름은?"), {244, 220, Anchor::Left, {242, 220, 398, 235}}, "file-name box (x 242 to 398)"},
     {TR("최적화정도(1~99)"), {252, 221, Anchor::Left, {252, 221, 388, 236}}, "threshold box (x 252 to 388)"},
-    {TR("지도 너비(1~1024)"), {252, 221, Anchor::Left, {252, 221, 388, 236}}, "map size box (x 252 to 388)"},
-    {TR("지도 높이(1~1024)"), {252, 221, Anchor::Left, {252, 221, 388, 236}}, "map size box (x 252 to 388)"},
+    {TR("지도 너비(1~1024)"), {252, 221, Anchor::Left, {252, 220, 388, 237}}, "map size box (x 252 to 388)"},
+    {TR("지도 높이(1~1024)"), {252, 221, Anchor::Left, {252, 220, 388, 237}}, "map size box (x 252 to 388)"},
 
     {TR("타일번호 :"), {30, 413, Anchor::Left, {1, 413, 119, 428}}, LABELS},
     {TR("존재여부 :"), {30, 431, Anchor::Left, {1, 431, 119, 446}}, LABELS},

@@ -54,7 +54,8 @@ const ScreenLine HELP_PAGE_2[HELP_PAGE_2_LINES] = {
     {274, TR("Ctrl+S 그 파일에 저장,  Ctrl+O 불러오기,  Ctrl+N 새작업")},
     {291, TR("Ctrl+C 복사하기,  Ctrl+V 붙여넣기,  B 미리보기,  F1 도움말")},
     {308, TR("이어보기 화면: 왼쪽/오른쪽 버튼으로 칠하기, Ctrl+Z 되돌리기, Ctrl+Y 다시 하기")},
-    {325, TR("이름과 숫자 칸: 치고 Backspace로 지우고 Enter, Esc는 취소.")},
+    {325, TR("M 지도 화면: 왼쪽 놓기, 오른쪽 비우기, P 고르기, H/V/R 돌리기, S 크기")},
+    {342, TR("이름과 숫자 칸: 치고 Backspace로 지우고 Enter, Esc는 취소.")},
     {359, TR("아무 마우스버튼이나 누르면 편집 화면으로 (2/2)")},
 };
 

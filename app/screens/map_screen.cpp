@@ -33,7 +33,7 @@ constexpr int16_t s16(int v) { return static_cast<int16_t>(v); }
 // A label's room: from its x to where its widest value begins (a space and
 // `value_bytes` bytes after it) within the part's `last_x`.
 constexpr TextPlace label_place(int16_t x, int16_t last_x, int value_bytes) {
-    return {x, STRIP_TEXT_Y, Anchor::Left, {x, STRIP_TEXT_Y, s16(last_x - 8 * (value_bytes + 1)), s16(STRIP_TEXT_Y + 15)}};
+    return {x, STRIP_TEXT_Y, Anchor::Left, {x, STRIP_TEXT_Y - 1, s16(last_x - 8 * (value_bytes + 1)), s16(STRIP_TEXT_Y + 16)}};
 }
 }  // namespace
 
@@ -46,14 +46,14 @@ constinit const MapStripLabels MAP_STRIP_LABELS = {
 // By orientation: bit 2 horizontal, bit 1 vertical, bit 0 diagonal. Each is
 // a quarter turn clockwise taken k times, then flipped left to right or not.
 constinit const Label MAP_ORIENTATION_NAMES[8] = {
-    {TR("그대로"), {BRUSH_X, STRIP_TEXT_Y, Anchor::Left, {BRUSH_X, STRIP_TEXT_Y, 471, 471}}},
-    {TR("90도 돌림, 뒤집음"), {BRUSH_X, STRIP_TEXT_Y, Anchor::Left, {BRUSH_X, STRIP_TEXT_Y, 471, 471}}},
-    {TR("상하 뒤집음"), {BRUSH_X, STRIP_TEXT_Y, Anchor::Left, {BRUSH_X, STRIP_TEXT_Y, 471, 471}}},
-    {TR("270도 돌림"), {BRUSH_X, STRIP_TEXT_Y, Anchor::Left, {BRUSH_X, STRIP_TEXT_Y, 471, 471}}},
-    {TR("좌우 뒤집음"), {BRUSH_X, STRIP_TEXT_Y, Anchor::Left, {BRUSH_X, STRIP_TEXT_Y, 471, 471}}},
-    {TR("90도 돌림"), {BRUSH_X, STRIP_TEXT_Y, Anchor::Left, {BRUSH_X, STRIP_TEXT_Y, 471, 471}}},
-    {TR("180도 돌림"), {BRUSH_X, STRIP_TEXT_Y, Anchor::Left, {BRUSH_X, STRIP_TEXT_Y, 471, 471}}},
-    {TR("270도 돌림, 뒤집음"), {BRUSH_X, STRIP_TEXT_Y, Anchor::Left, {BRUSH_X, STRIP_TEXT_Y, 471, 471}}},
+    {TR("그대로"), {BRUSH_X, STRIP_TEXT_Y, Anchor::Left, {BRUSH_X, STRIP_TEXT_Y - 1, 471, STRIP_TEXT_Y + 16}}},
+    {TR("90도 돌림, 뒤집음"), {BRUSH_X, STRIP_TEXT_Y, Anchor::Left, {BRUSH_X, STRIP_TEXT_Y - 1, 471, STRIP_TEXT_Y + 16}}},
+    {TR("상하 뒤집음"), {BRUSH_X, STRIP_TEXT_Y, Anchor::Left, {BRUSH_X, STRIP_TEXT_Y - 1, 471, STRIP_TEXT_Y + 16}}},
+    {TR("270도 돌림"), {BRUSH_X, STRIP_TEXT_Y, Anchor::Left, {BRUSH_X, STRIP_TEXT_Y - 1, 471, STRIP_TEXT_Y + 16}}},
+    {TR("좌우 뒤집음"), {BRUSH_X, STRIP_TEXT_Y, Anchor::Left, {BRUSH_X, STRIP_TEXT_Y - 1, 471, STRIP_TEXT_Y + 16}}},
+    {TR("90도 돌림"), {BRUSH_X, STRIP_TEXT_Y, Anchor::Left, {BRUSH_X, STRIP_TEXT_Y - 1, 471, STRIP_TEXT_Y + 16}}},
+    {TR("180도 돌림"), {BRUSH_X, STRIP_TEXT_Y, Anchor::Left, {BRUSH_X, STRIP_TEXT_Y - 1, 471, STRIP_TEXT_Y + 16}}},
+    {TR("270도 돌림, 뒤집음"), {BRUSH_X, STRIP_TEXT_Y, Anchor::Left, {BRUSH_X, STRIP_TEXT_Y - 1, 471, STRIP_TEXT_Y + 16}}},
 };
 
 constinit const gfx::Text MAP_CELLS_CUT = TR("잘리는 칸:");
