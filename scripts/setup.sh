@@ -14,8 +14,9 @@ PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libxext-dev li
           libbenchmark-dev libpng-dev libimagequant-dev unifont python3 gettext)
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind strace
                desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
-               libglib2.0-bin man-db file lintian dpkg-dev fakeroot chromium)
-# (dpkg-dev for `apt-get source` of the libraries the web build compiles.)
+               libglib2.0-bin man-db file lintian dpkg-dev fakeroot chromium tiled libxml2-utils)
+# (dpkg-dev for `apt-get source` of the libraries the web build compiles;
+# tiled and libxml2-utils read tilekit's tilesets back.)
 WEB_PACKAGES=(emscripten node-acorn dpkg-dev)
 case "${TILESMITH_SETUP:-all}" in
   all) PACKAGES+=("${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}") ;;

@@ -26,11 +26,18 @@ namespace {
 // not used. 257 KB each, on the heap.
 std::unique_ptr<state::Work> fresh_work() { return std::make_unique<state::Work>(); }
 
+// The work's file name without its extension ("tiles" when that is empty).
+std::string work_name(const std::string& path) {
+    const std::string name = std::filesystem::path(path).stem().string();
+    return name.empty() ? "tiles" : name;
+}
+
+// The same as a palette file's one line of name: control characters as '_'.
 std::string plain_name(const std::string& path) {
-    std::string name = std::filesystem::path(path).stem().string();
+    std::string name = work_name(path);
     for (char& c : name)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
-    return name.empty() ? "tiles" : name;
+    return name;
 }
 
 std::string index_ranges(const std::vector<int>& indices) {
@@ -126,7 +133,7 @@ int export_sheet(const Arguments& a) {
     const Grid grid = export_grid(tiles, a.layout);
     std::vector<Output> outputs = {{sheet, encode_indexed_png(grid.width, grid.height, sheet_indices(w, grid, a.layout),
                                                               palette, tiles, a.transparent.value_or(-1))}};
-    const SheetFacts facts{plain_name(work), grid, a.layout, tiles};
+    const SheetFacts facts{work_name(work), grid, a.layout, tiles};
     if (a.tsx) outputs.push_back({*a.tsx, tiled_tileset(path_relative_to(sheet, *a.tsx), facts)});
     GodotPath texture;
     if (a.godot) {

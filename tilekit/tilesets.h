@@ -13,7 +13,7 @@
 namespace tilekit {
 
 struct SheetFacts {
-    std::string name;  // the tileset's name, plain text
+    std::string name;  // the tileset's name, the work's file name without its extension
     Grid grid;
     Layout layout;
     int tiles = 0;
@@ -34,6 +34,10 @@ struct GodotPath {
     bool outside_project = false;
 };
 GodotPath godot_sheet_path(const std::string& sheet, const std::string& tres);
+
+// The names go in as they are, escaped where the format needs it. A name
+// that is not UTF-8, or (in a .tsx) that holds a control character XML 1.0
+// cannot carry, is refused with a message that names it.
 
 // <tileset> with its <image>, naming the sheet by `image`.
 std::vector<uint8_t> tiled_tileset(const std::string& image, const SheetFacts& facts);
