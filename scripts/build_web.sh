@@ -17,7 +17,7 @@ cmake --build "$native" --target supplied_files catalogues >/dev/null
 # zlib, libpng and libimagequant from Debian's sources, built once.
 "$root/scripts/web_deps.sh" build
 emcmake cmake -S "$root/platform/web" -B "$out/wasm" -DTILESMITH_SUPPLIED_DIR="$native" \
-  -DTILESMITH_WEB_DEPS="$out/deps/prefix" >/dev/null 2>&1
+  -DTILESMITH_WEB_DEPS="$out/deps/prefix" -DCMAKE_COMPILE_WARNING_AS_ERROR="${TILESMITH_WERROR:-OFF}" >/dev/null 2>&1
 cmake --build "$out/wasm" -j "$(nproc 2>/dev/null || echo 2)"
 
 rm -rf "$out/site.new"

@@ -73,8 +73,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # builds just what the package holds.
 checks=OFF
 [ "${TILESMITH_SETUP:-all}" != all ] || checks=ON
+# TILESMITH_WERROR=ON (./test sets it) makes every warning an error.
 cmake -S "$TILESMITH_ROOT" -B "$TILESMITH_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTILESMITH_CHECKS=$checks >/dev/null
+  -DTILESMITH_CHECKS=$checks -DCMAKE_COMPILE_WARNING_AS_ERROR="${TILESMITH_WERROR:-OFF}" >/dev/null
 cmake --build "$TILESMITH_ROOT/build" -j "$jobs" ${1:+--target "$@"}
 
 # playwright-core for the browser tests, as package-lock.json pins it; only

@@ -54,7 +54,7 @@ std::string xml_value(const std::string& path, const std::string& xpath) {
 ::testing::AssertionResult tiled_renders_the_tiles(const std::string& dir, const std::string& tsx, int count,
                                                     int columns) {
     std::string gids;
-    for (int t = 0; t < count; ++t) gids += (t ? "," : "") + std::to_string(t + 1);
+    for (int t = 0; t < count; ++t) gids += std::to_string(t + 1) + (t + 1 < count ? "," : "");
     const std::string map =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" +

@@ -46,8 +46,9 @@ std::string index_ranges(const std::vector<int>& indices) {
     for (size_t i = 0; i < indices.size();) {
         size_t j = i;
         while (j + 1 < indices.size() && indices[j + 1] == indices[j] + 1) ++j;
-        out += " " + std::to_string(indices[i]);
-        if (j > i) out += "-" + std::to_string(indices[j]);
+        out += ' ';
+        out += std::to_string(indices[i]);
+        if (j > i) out += '-', out += std::to_string(indices[j]);
         i = j + 1;
     }
     return out;
