@@ -42,6 +42,9 @@
   window.Module = window.Module || {};
   Module.arguments = ['--lang', editorLanguage];
 
+  // The menu's load command as the editor shows it.
+  const LOAD = { en: 'Load', ko: '불러오기' };
+
   const TEXTS = {
     en: {
       html: 'en',
@@ -86,7 +89,8 @@
       ended: 'The editor has ended. Reload the page to start it again.',
       kept: names => (names.length === 1 ? 'Unsaved work of an earlier visit was kept as '
                                          : 'Unsaved work of earlier visits was kept as ') + names.join(', ') +
-                     ' in the editor\'s folder: load it (불러오기) by that name, or download it.',
+                     ' in the editor\'s folder: load it by that name (' + LOAD[editorLanguage] +
+                     ' in the menu), or download it.',
       chooser: 'Download a file of the editor\'s folder:',
       chooserEmpty: 'The folder is empty.',
       fileChoice: (name, size) => name + ' (' + size + ' bytes)',
@@ -117,6 +121,8 @@
       failed: 'The command failed.',
       written: 'In the folder now: ',
       downloadFile: name => 'download ' + name,
+      suppliedName: name => `${name} is the name of a file the editor supplies (its colours or a font), which ` +
+                            'it would read at the next visit: give the file another name.',
     },
     ko: {
       html: 'ko',
@@ -188,6 +194,8 @@
       failed: '명령이 실패했습니다.',
       written: '이제 폴더에 있는 파일: ',
       downloadFile: name => name + ' 내려받기',
+      suppliedName: name => `${name}: 편집기가 쓰는 파일(기본 색이나 글꼴)의 이름이라 다음에 열 때 그 파일로 ` +
+                            '읽힙니다. 다른 이름을 적으세요.',
     },
   };
 
@@ -241,9 +249,19 @@
       // Not remembered: this window has no storage.
     }
     show(language);
-    if (language === editorLanguage) return;
-    // An unsaved work is marked in the title, as on the desktop.
-    if (!document.title.startsWith('*') || window.confirm(TEXTS[language].reload)) location.reload();
-    else document.getElementById('language-note').textContent = TEXTS[language].later;
+    const note = document.getElementById('language-note');
+    // Back to the editor's own language: nothing waits for a reload.
+    if (language === editorLanguage) {
+      note.textContent = '';
+      return;
+    }
+    // An unsaved work is marked in the title, as on the desktop. Asked here
+    // once: recovery.js's question before the page is left is not asked again.
+    if (!document.title.startsWith('*') || window.confirm(TEXTS[language].reload)) {
+      window.tilesmithAskedBeforeLeaving = true;
+      location.reload();
+    } else {
+      note.textContent = TEXTS[language].later;
+    }
   });
 })();

@@ -13,7 +13,8 @@
   const line = document.getElementById('recovery');
 
   window.addEventListener('beforeunload', event => {
-    if (!document.title.startsWith('*')) return;
+    // (lang.js's reload after its own question sets tilesmithAskedBeforeLeaving.)
+    if (!document.title.startsWith('*') || window.tilesmithAskedBeforeLeaving) return;
     event.preventDefault();
     event.returnValue = '';  // some browsers ask only when this is set
   });
