@@ -6,7 +6,9 @@
 // Korean, and for a language it has no catalogue of); the page's texts are
 // English unless Korean comes first. The editor takes its language when it
 // starts: a switch shows the page's texts at once and the editor's after a
-// reload. Runs after the page's other scripts, before tilesmith.js.
+// reload. index.html chooses the editor's language as the page starts
+// (tilesmithEarly); this file runs after the page's other scripts, once the
+// editor's first frame is drawn.
 //
 // Every text of the page is here, in both languages. An element of the page
 // names its text by key: data-text (its content), data-placeholder and
@@ -19,28 +21,10 @@
   'use strict';
 
   const KEY = 'tilesmith.language';
-  const LANGUAGES = ['en', 'ko'];
 
-  function stored() {
-    try {
-      const v = localStorage.getItem(KEY);
-      return LANGUAGES.includes(v) ? v : null;
-    } catch (e) {
-      return null;  // no storage in this window: the browser's languages choose
-    }
-  }
-
-  function fromBrowser() {
-    for (const tag of navigator.languages || [navigator.language || '']) {
-      const language = String(tag).toLowerCase().split(/[-_]/)[0];
-      if (LANGUAGES.includes(language)) return language;
-    }
-    return null;
-  }
-
-  const editorLanguage = stored() || fromBrowser() || 'ko';
-  window.Module = window.Module || {};
-  Module.arguments = ['--lang', editorLanguage];
+  // The switch's choice and the browser's language, as index.html found
+  // them; the editor runs in editorLanguage.
+  const { chosenLanguage, browserLanguage, editorLanguage } = window.tilesmithEarly;
 
   // The menu's load command as the editor shows it.
   const LOAD = { en: 'Load', ko: '불러오기' };
@@ -199,7 +183,7 @@
     },
   };
 
-  let pageLanguage = stored() || fromBrowser() || 'en';
+  let pageLanguage = chosenLanguage || browserLanguage || 'en';
 
   // The text of a key in the page's language.
   function text(key, ...args) {

@@ -3,9 +3,9 @@
 // it), and names, under the canvas, the recovery copies of earlier visits
 // that the editor kept in its folder (KEPTxxxx.TIL, written while the work
 // had unsaved changes, on the schedule of the desktop's copies; see
-// app/recovery/recovery.h). Loaded after page.js and before tilesmith.js: it wraps
-// the page's hook for the folder's list, whose first call comes when the
-// folder is read from the browser's storage, before the editor runs.
+// app/recovery/recovery.h). Runs after page.js: it wraps the page's hook for
+// the folder's list, whose first call (handed over by index.html) comes when
+// the folder is read from the browser's storage, before the editor runs.
 (() => {
   'use strict';
 

@@ -7,8 +7,9 @@
 // tilekit prints is shown in the dialog; what it writes lands in the folder,
 // with a button to download each file at once.
 //
-// Loaded after page.js, which makes window.Module, and before tilesmith.js,
-// which reads Module.print and Module.printErr once, at its start.
+// Runs after page.js; what tilekit prints comes through the hooks
+// tilesmithPrint and tilesmithPrintErr (index.html's Module.print and
+// Module.printErr, which tilesmith.js takes at its start, call them).
 (() => {
   'use strict';
 
@@ -24,8 +25,8 @@
 
   let captured = null;
   const print = console.log.bind(console), printErr = console.warn.bind(console);
-  Module.print = text => (captured ? captured.push(text) : print(text));
-  Module.printErr = text => (captured ? captured.push(text) : printErr(text));
+  Module.tilesmithPrint = text => (captured ? captured.push(text) : print(text));
+  Module.tilesmithPrintErr = text => (captured ? captured.push(text) : printErr(text));
 
   // A function of tilesmith.js called with one string. Called directly, not
   // through ccall, which takes any call made while the editor waits for its

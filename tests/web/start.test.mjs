@@ -33,7 +33,8 @@ test('a STAND.PAL stored by an earlier visit colours the first screen after a re
     // page starts, not only after a reload.
     const second = await editor.context.newPage();
     await second.goto(env.site.url);
-    await second.waitForFunction(() => window.Module?.tilesmith?.counters().drawn > 0);
+    await second.waitForFunction(() => window.Module?.tilesmith?.counters().drawn > 0 &&
+                                       document.documentElement.dataset.page === 'ready');
     assert.match(await second.locator('#files').textContent(), /STAND\.PAL/);
     await second.close();
   });
