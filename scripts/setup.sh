@@ -14,8 +14,11 @@ PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libxext-dev li
           libbenchmark-dev libpng-dev libimagequant-dev libsdl2-image-dev unifont python3 gettext)
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick netpbm python3-pil clang libclang-rt-14-dev valgrind strace
                desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
-               libglib2.0-bin man-db file lintian dpkg-dev fakeroot chromium)
-# (dpkg-dev for `apt-get source` of the libraries the web build compiles.)
+               libglib2.0-bin man-db file lintian dpkg-dev fakeroot chromium tiled libxml2-utils)
+# (dpkg-dev for `apt-get source` of the libraries the web build compiles;
+# tiled and libxml2-utils read tilekit's tilesets back.)
+# Pillow makes the maps' test pictures.
+TEST_PACKAGES+=(python3-pil)
 WEB_PACKAGES=(emscripten node-acorn dpkg-dev)
 case "${TILESMITH_SETUP:-all}" in
   all) PACKAGES+=("${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}") ;;
@@ -72,8 +75,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # builds just what the package holds.
 checks=OFF
 [ "${TILESMITH_SETUP:-all}" != all ] || checks=ON
+# TILESMITH_WERROR=ON (./test sets it) makes every warning an error.
 cmake -S "$TILESMITH_ROOT" -B "$TILESMITH_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTILESMITH_CHECKS=$checks >/dev/null
+  -DTILESMITH_CHECKS=$checks -DCMAKE_COMPILE_WARNING_AS_ERROR="${TILESMITH_WERROR:-OFF}" >/dev/null
 cmake --build "$TILESMITH_ROOT/build" -j "$jobs" ${1:+--target "$@"}
 
 # playwright-core for the browser tests, as package-lock.json pins it; only

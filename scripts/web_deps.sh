@@ -39,76 +39,95 @@ fetch() {
   done
 }
 
-build() {
-  fetch
-  mkdir -p "$prefix/lib" "$prefix/include"
-  if [ ! -f "$prefix/lib/libz.a" ]; then
-    echo "building zlib for the web"
-    (cd "$src/zlib-1.2.13.dfsg" && make distclean >/dev/null 2>&1 || true
-     cd "$src/zlib-1.2.13.dfsg" && CFLAGS=-Os emconfigure ./configure --static --prefix="$prefix" >/dev/null &&
-       emmake make -j "$jobs" libz.a >/dev/null &&
-       cp libz.a "$prefix/lib/" && cp zlib.h zconf.h "$prefix/include/")
+# Runs a library's build with everything it prints in build-web/deps/NAME.log,
+# shown only when it fails: the tools' own lines (emconfigure's commands, the
+# archiver's notes) are not the project's to show. Each build is one chain of
+# steps, in a subshell of its own (its cd stays there).
+logged() {
+  local name=$1; shift
+  if ! ("$@") >"$deps/$name.log" 2>&1; then
+    tail -40 "$deps/$name.log" >&2
+    echo "building $name for the web failed; all it printed is in $deps/$name.log" >&2
+    exit 1
   fi
-  if [ ! -f "$prefix/lib/libpng16.a" ]; then
-    echo "building libpng for the web"
-    emcmake cmake -S "$src/libpng1.6-1.6.39" -B "$deps/libpng-build" -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_C_FLAGS_RELEASE=-Os -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-      -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
-      -DCMAKE_INSTALL_PREFIX="$prefix" -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON >/dev/null
-    cmake --build "$deps/libpng-build" -j "$jobs" >/dev/null
-    cmake --install "$deps/libpng-build" >/dev/null
-  fi
-  if [ ! -f "$prefix/lib/libimagequant.a" ]; then
-    echo "building libimagequant for the web"
-    # Its own Makefile's static library, without SSE and OpenMP, at -Os.
-    (cd "$src/libimagequant-2.17.0" && rm -f ./*.o libimagequant.a config.mk &&
-       CC=emcc emconfigure ./configure --disable-sse --extra-cflags=-Os >/dev/null &&
-       emmake make -j "$jobs" static >/dev/null &&
-       cp libimagequant.a "$prefix/lib/" && cp libimagequant.h "$prefix/include/")
-  fi
-  if [ ! -f "$prefix/lib/libSDL2.a" ]; then
-    echo "building SDL2's core for the web"
-    # Surfaces, pixel formats and RWops alone: no subsystem of SDL's is
-    # started in the web build (the page is its own binding).
-    local off=()
-    for s in AUDIO VIDEO RENDER EVENTS JOYSTICK HAPTIC HIDAPI POWER THREADS TIMERS SENSOR LOCALE MISC FILESYSTEM LOADSO; do
-      off+=("-DSDL_$s=OFF")
-    done
-    emcmake cmake -S "$src/libsdl2-2.26.5+dfsg" -B "$deps/sdl2-build" -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_C_FLAGS_RELEASE=-Os -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF "${off[@]}" \
-      -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
-    cmake --build "$deps/sdl2-build" -j "$jobs" >/dev/null
-    cmake --install "$deps/sdl2-build" >/dev/null
-  fi
-  if [ ! -f "$prefix/lib/libSDL2_image.a" ]; then
-    echo "building SDL2_image's decoders for the web"
-    # Every source but the Windows one, the formats that need no other
-    # library enabled; the others compile to loaders that refuse.
-    local image="$src/libsdl2-image-2.6.3+dfsg" out="$deps/sdl2-image-build" objects=()
-    mkdir -p "$out"
-    # Only a GIF's first frame is read: its reader's composing of later
-    # frames, the one use of SDL's blitters (150 KB of the module), goes to
-    # four functions that refuse.
-    local frames=(-DSDL_ConvertSurfaceFormat=web_no_convert -DSDL_UpperBlit=web_no_blit -DSDL_FillRect=web_no_fill
-                  -DSDL_DuplicateSurface=web_no_copy)
-    cat >"$out/no_frames.c" <<'CODE'
+}
+
+build_zlib() {
+  cd "$src/zlib-1.2.13.dfsg" && { make distclean || true; } &&
+    CFLAGS=-Os emconfigure ./configure --static --prefix="$prefix" &&
+    emmake make -j "$jobs" libz.a &&
+    cp libz.a "$prefix/lib/" && cp zlib.h zconf.h "$prefix/include/"
+}
+
+build_libpng() {
+  emcmake cmake -S "$src/libpng1.6-1.6.39" -B "$deps/libpng-build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE=-Os -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON &&
+    cmake --build "$deps/libpng-build" -j "$jobs" &&
+    cmake --install "$deps/libpng-build"
+}
+
+# Its own Makefile's static library, without SSE and OpenMP, at -Os.
+build_libimagequant() {
+  cd "$src/libimagequant-2.17.0" && rm -f ./*.o libimagequant.a config.mk &&
+    CC=emcc emconfigure ./configure --disable-sse --extra-cflags=-Os &&
+    emmake make -j "$jobs" static &&
+    cp libimagequant.a "$prefix/lib/" && cp libimagequant.h "$prefix/include/"
+}
+
+# Surfaces, pixel formats and RWops alone: no subsystem of SDL's is started
+# in the web build (the page is its own binding).
+build_sdl2() {
+  local off=()
+  for s in AUDIO VIDEO RENDER EVENTS JOYSTICK HAPTIC HIDAPI POWER THREADS TIMERS SENSOR LOCALE MISC FILESYSTEM LOADSO; do
+    off+=("-DSDL_$s=OFF")
+  done
+  emcmake cmake -S "$src/libsdl2-2.26.5+dfsg" -B "$deps/sdl2-build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE=-Os -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF "${off[@]}" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" &&
+    cmake --build "$deps/sdl2-build" -j "$jobs" &&
+    cmake --install "$deps/sdl2-build"
+}
+
+# Every source but the Windows one, the formats that need no other library
+# enabled; the others compile to loaders that refuse. Only a GIF's first
+# frame is read: its reader's composing of later frames, the one use of
+# SDL's blitters (150 KB of the module), goes to four functions that refuse.
+build_sdl2_image() {
+  local image="$src/libsdl2-image-2.6.3+dfsg" out="$deps/sdl2-image-build" objects=()
+  local frames=(-DSDL_ConvertSurfaceFormat=web_no_convert -DSDL_UpperBlit=web_no_blit -DSDL_FillRect=web_no_fill
+                -DSDL_DuplicateSurface=web_no_copy)
+  mkdir -p "$out"
+  cat >"$out/no_frames.c" <<'CODE'
 #include "SDL.h"
 SDL_Surface* web_no_convert(SDL_Surface* s, Uint32 f, Uint32 g) { (void)s; (void)f; (void)g; return NULL; }
 int web_no_blit(SDL_Surface* s, const SDL_Rect* a, SDL_Surface* d, SDL_Rect* b) { (void)s; (void)a; (void)d; (void)b; return -1; }
 int web_no_fill(SDL_Surface* d, const SDL_Rect* r, Uint32 c) { (void)d; (void)r; (void)c; return -1; }
 SDL_Surface* web_no_copy(SDL_Surface* s) { (void)s; return NULL; }
 CODE
-    for c in "$image"/IMG*.c "$out/no_frames.c"; do
-      [ "$(basename "$c")" = IMG_WIC.c ] && continue
-      local extra=()
-      [ "$(basename "$c")" = IMG_gif.c ] && extra=("${frames[@]}")
-      emcc -Os -c "$c" -o "$out/$(basename "$c" .c).o" -I"$image" -I"$prefix/include/SDL2" "${extra[@]}" \
-        -DLOAD_BMP -DLOAD_GIF -DLOAD_LBM -DLOAD_PCX -DLOAD_PNM -DLOAD_QOI -DLOAD_TGA
-      objects+=("$out/$(basename "$c" .c).o")
-    done
-    emar rcs "$prefix/lib/libSDL2_image.a" "${objects[@]}"
+  for c in "$image"/IMG*.c "$out/no_frames.c"; do
+    [ "$(basename "$c")" = IMG_WIC.c ] && continue
+    local extra=()
+    [ "$(basename "$c")" = IMG_gif.c ] && extra=("${frames[@]}")
+    emcc -Os -c "$c" -o "$out/$(basename "$c" .c).o" -I"$image" -I"$prefix/include/SDL2" "${extra[@]}" \
+      -DLOAD_BMP -DLOAD_GIF -DLOAD_LBM -DLOAD_PCX -DLOAD_PNM -DLOAD_QOI -DLOAD_TGA || return 1
+    objects+=("$out/$(basename "$c" .c).o")
+  done
+  emar rcs "$prefix/lib/libSDL2_image.a" "${objects[@]}" &&
     cp "$image/SDL_image.h" "$prefix/include/SDL2/"
-  fi
+}
+
+build() {
+  fetch
+  mkdir -p "$prefix/lib" "$prefix/include"
+  for library in zlib:libz.a libpng:libpng16.a libimagequant:libimagequant.a sdl2:libSDL2.a \
+                 sdl2_image:libSDL2_image.a; do
+    name=${library%%:*}
+    [ -f "$prefix/lib/${library#*:}" ] && continue
+    echo "building $name for the web"
+    logged "$name" "build_$name"
+  done
 }
 
 case "${1:-build}" in

@@ -123,8 +123,8 @@ TEST_F(PickTest, ArrowsScrollTheViewAndThePieceComesFromWhereItShows) {
     bool first = false, scrolled = false, last = false;
     for (const auto* f : pick) {
         first = first || shows_view(*f, 0, 0, 479);  // the whole screen: no line yet
-        scrolled = scrolled || shows_view(*f, 32, 220, 463);
-        last = last || shows_view(*f, 360 - 16, 220, 463);
+        scrolled = scrolled || shows_view(*f, 32, 220, 461);
+        last = last || shows_view(*f, 360 - 16, 220, 461);
     }
     EXPECT_TRUE(first) << "the original screen, before a key";
     EXPECT_TRUE(scrolled) << "the view 32 across and 220 down";
@@ -277,12 +277,12 @@ TEST_F(PickTest, KKeepsMyColours) {
     const uint8_t ink = nearest({255, 255, 255}), paper = nearest({0, 0, 0});
     const char* words = "내 색 유지"_johab;
     std::vector<uint8_t> line(size_t(W) * 480, paper);
-    gfx::draw_text(2, 0, words, ink, 0, line.data());
+    gfx::draw_text(2, 1, words, ink, 0, line.data());
     const int width = 8 * static_cast<int>(std::strlen(words)) + 4;
     bool said = false;
     for (const auto& f : frames) {
         bool same = true;
-        for (int y = 0; y < 16 && same; ++y)
+        for (int y = 0; y < 18 && same; ++y)
             for (int x = 0; x < width && same; ++x) same = f[y * W + x] == line[y * W + x];
         said = said || same;
     }

@@ -18,11 +18,23 @@ int number_option(const std::string& option, const std::string& text, int low, i
     return int(value);
 }
 
+// A name that ends in .tres after a base of its own: ".tres" alone, or
+// "dir/.tres", is a file with no name before its extension.
 bool ends_in_tres(const std::string& name) {
     if (name.size() < 5) return false;
     std::string end = name.substr(name.size() - 5);
     for (char& c : end) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return end == ".tres";
+    return end == ".tres" && name.size() > 5 && name[name.size() - 6] != '/';
+}
+
+// Tiled and Godot tell a map's format by its extension alone.
+std::string map_file_option(const std::string& option, const std::string& name, const char* extension) {
+    const std::string end = name.size() >= std::string(extension).size()
+                                ? name.substr(name.size() - std::string(extension).size()) : "";
+    std::string lower = end;
+    for (char& c : lower) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (lower != extension) usage_error(option + " needs a file name ending in " + extension);
+    return name;
 }
 
 }  // namespace
@@ -55,11 +67,29 @@ Arguments parse_arguments(const std::vector<std::string>& args, size_t from) {
         } else if (arg == "--godot") {
             a.godot = value();
             // Godot reads its text resources by this extension alone.
-            if (!ends_in_tres(*a.godot)) usage_error("--godot needs a file name ending in .tres");
+            if (!ends_in_tres(*a.godot)) usage_error("--godot needs a file name ending in .tres, such as tiles.tres");
         } else if (arg == "--palette-from") {
             a.palette_from = value();
         } else if (arg == "--apply") {
             a.apply = value();
+        } else if (arg == "--format") {
+            a.format = value();
+        } else if (arg == "--order") {
+            a.order = value();
+        } else if (arg == "--palettes") {
+            a.palettes = value();
+        } else if (arg == "--attributes") {
+            a.attributes = value();
+        } else if (arg == "--c") {
+            a.c_header = value();
+        } else if (arg == "--flips") {
+            a.flips = true;
+        } else if (arg == "--tmx") {
+            a.tmx = map_file_option(arg, value(), ".tmx");
+        } else if (arg == "--tscn") {
+            a.tscn = map_file_option(arg, value(), ".tscn");
+        } else if (arg == "--csv") {
+            a.csv = value();
         } else if (arg == "--") {
             for (++i; i < args.size(); ++i) a.operands.push_back(args[i]);
         } else if (arg.size() > 1 && arg[0] == '-') {

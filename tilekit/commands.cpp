@@ -7,9 +7,11 @@
 
 #include "state/state.h"
 #include "tilekit/arguments.h"
+#include "tilekit/console_commands.h"
 #include "tilekit/files.h"
 #include "tilekit/help.h"
 #include "tilekit/layout.h"
+#include "tilekit/map_commands.h"
 #include "tilekit/palette_files.h"
 #include "tilekit/picture_sheet.h"
 #include "tilekit/png_sheet.h"
@@ -27,11 +29,18 @@ namespace {
 // not used. 257 KB each, on the heap.
 std::unique_ptr<state::Work> fresh_work() { return std::make_unique<state::Work>(); }
 
+// The work's file name without its extension ("tiles" when that is empty).
+std::string work_name(const std::string& path) {
+    const std::string name = std::filesystem::path(path).stem().string();
+    return name.empty() ? "tiles" : name;
+}
+
+// The same as a palette file's one line of name: control characters as '_'.
 std::string plain_name(const std::string& path) {
-    std::string name = std::filesystem::path(path).stem().string();
+    std::string name = work_name(path);
     for (char& c : name)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
-    return name.empty() ? "tiles" : name;
+    return name;
 }
 
 std::string index_ranges(const std::vector<int>& indices) {
@@ -40,8 +49,9 @@ std::string index_ranges(const std::vector<int>& indices) {
     for (size_t i = 0; i < indices.size();) {
         size_t j = i;
         while (j + 1 < indices.size() && indices[j + 1] == indices[j] + 1) ++j;
-        out += " " + std::to_string(indices[i]);
-        if (j > i) out += "-" + std::to_string(indices[j]);
+        out += ' ';
+        out += std::to_string(indices[i]);
+        if (j > i) out += '-', out += std::to_string(indices[j]);
         i = j + 1;
     }
     return out;
@@ -55,6 +65,8 @@ int info(const Arguments& a) {
     reject(a.transparent.has_value(), "--transparent", "info");
     reject(a.palette_from.has_value(), "--palette-from", "info");
     reject(a.apply.has_value(), "--apply", "info");
+    reject_console_options(a, "info");
+    reject_map_options(a, "info");
     const std::string& work = a.operands[0];
     const auto held = fresh_work();
     const state::Work& w = *held;
@@ -100,14 +112,20 @@ bool same_path(const std::string& a, const std::string& b) {
 }
 
 int export_sheet(const Arguments& a) {
+    if (a.format) return export_console(a);
+    reject_console_options(a, "export without --format");
     expect_operands(a, 2, "export");
     reject(a.palette_from.has_value(), "--palette-from", "export");
     reject(a.apply.has_value(), "--apply", "export");
+    reject(a.flips, "--flips", "export");
+    check_map_export(a);
     const std::string& work = a.operands[0];
     const std::string& sheet = a.operands[1];
     std::vector<std::string> targets = {sheet};
     if (a.tsx) targets.push_back(*a.tsx);
     if (a.godot) targets.push_back(*a.godot);
+    Inputs inputs;
+    add_map_files(a, work, targets, inputs);
     for (size_t i = 0; i < targets.size(); ++i)
         for (size_t j = i + 1; j < targets.size(); ++j)
             if (same_path(targets[i], targets[j])) usage_error("the sheet and each tileset must be different files");
@@ -115,7 +133,6 @@ int export_sheet(const Arguments& a) {
     const auto held = fresh_work();
     const state::Work& w = *held;
     state::Rgb standard[state::PALETTE_SIZE];
-    Inputs inputs;
     inputs.add(work);
     inputs.add(load_standard_palette(standard));
     for (const std::string& target : targets) inputs.check_output(target);
@@ -127,14 +144,16 @@ int export_sheet(const Arguments& a) {
     const Grid grid = export_grid(tiles, a.layout);
     std::vector<Output> outputs = {{sheet, encode_indexed_png(grid.width, grid.height, sheet_indices(w, grid, a.layout),
                                                               palette, tiles, a.transparent.value_or(-1))}};
-    const SheetFacts facts{plain_name(work), grid, a.layout, tiles};
+    const SheetFacts facts{work_name(work), grid, a.layout, tiles};
     if (a.tsx) outputs.push_back({*a.tsx, tiled_tileset(path_relative_to(sheet, *a.tsx), facts)});
     GodotPath texture;
     if (a.godot) {
         texture = godot_sheet_path(sheet, *a.godot);
         outputs.push_back({*a.godot, godot_tileset(texture.path, facts)});
     }
+    const std::vector<std::string> map_warnings = add_map_outputs(a, work, w, facts, outputs);
     write_outputs(outputs);
+    for (const std::string& warning : map_warnings) std::fprintf(stderr, "tilekit: warning: %s\n", warning.c_str());
     if (texture.outside_project)
         std::fprintf(stderr, "tilekit: warning: %s lies outside the Godot project of %s, where Godot cannot load it\n",
                      sheet.c_str(), a.godot->c_str());
@@ -142,11 +161,14 @@ int export_sheet(const Arguments& a) {
 }
 
 int import_sheet_command(const Arguments& a) {
+    if (a.format) return import_console(a);
+    reject_console_options(a, "import without --format");
     expect_operands(a, 2, "import");
     reject(a.tsx.has_value(), "--tsx", "import");
     reject(a.godot.has_value(), "--godot", "import");
     reject(a.transparent.has_value(), "--transparent", "import");
     reject(a.apply.has_value(), "--apply", "import");
+    reject_map_options(a, "import");
     const std::string& sheet_path = a.operands[0];
     const std::string& work = a.operands[1];
 
@@ -190,6 +212,8 @@ int palette_command(const Arguments& a) {
     reject(a.godot.has_value(), "--godot", "palette");
     reject(a.transparent.has_value(), "--transparent", "palette");
     reject(a.palette_from.has_value(), "--palette-from", "palette");
+    reject_console_options(a, "palette");
+    reject_map_options(a, "palette");
     const auto held = fresh_work();
     if (!a.apply) {
         const std::string& work = a.operands[0];
@@ -247,6 +271,7 @@ int run_command_line(const std::vector<std::string>& args) {
     if (command == "export") return export_sheet(a);
     if (command == "import") return import_sheet_command(a);
     if (command == "palette") return palette_command(a);
+    if (command == "split") return split_command(a);
     usage_error("unknown command " + command);
 }
 

@@ -6,7 +6,9 @@
 // Korean, and for a language it has no catalogue of); the page's texts are
 // English unless Korean comes first. The editor takes its language when it
 // starts: a switch shows the page's texts at once and the editor's after a
-// reload. Runs after the page's other scripts, before tilesmith.js.
+// reload. index.html chooses the editor's language as the page starts
+// (tilesmithEarly); this file runs after the page's other scripts, once the
+// editor's first frame is drawn.
 //
 // Every text of the page is here, in both languages. An element of the page
 // names its text by key: data-text (its content), data-placeholder and
@@ -19,28 +21,13 @@
   'use strict';
 
   const KEY = 'tilesmith.language';
-  const LANGUAGES = ['en', 'ko'];
 
-  function stored() {
-    try {
-      const v = localStorage.getItem(KEY);
-      return LANGUAGES.includes(v) ? v : null;
-    } catch (e) {
-      return null;  // no storage in this window: the browser's languages choose
-    }
-  }
+  // The switch's choice and the browser's language, as index.html found
+  // them; the editor runs in editorLanguage.
+  const { chosenLanguage, browserLanguage, editorLanguage } = window.tilesmithEarly;
 
-  function fromBrowser() {
-    for (const tag of navigator.languages || [navigator.language || '']) {
-      const language = String(tag).toLowerCase().split(/[-_]/)[0];
-      if (LANGUAGES.includes(language)) return language;
-    }
-    return null;
-  }
-
-  const editorLanguage = stored() || fromBrowser() || 'ko';
-  window.Module = window.Module || {};
-  Module.arguments = ['--lang', editorLanguage];
+  // The menu's load command as the editor shows it.
+  const LOAD = { en: 'Load', ko: '불러오기' };
 
   const TEXTS = {
     en: {
@@ -86,7 +73,8 @@
       ended: 'The editor has ended. Reload the page to start it again.',
       kept: names => (names.length === 1 ? 'Unsaved work of an earlier visit was kept as '
                                          : 'Unsaved work of earlier visits was kept as ') + names.join(', ') +
-                     ' in the editor\'s folder: load it (불러오기) by that name, or download it.',
+                     ' in the editor\'s folder: load it by that name (' + LOAD[editorLanguage] +
+                     ' in the menu), or download it.',
       chooser: 'Download a file of the editor\'s folder:',
       chooserEmpty: 'The folder is empty.',
       fileChoice: (name, size) => name + ' (' + size + ' bytes)',
@@ -117,6 +105,27 @@
       failed: 'The command failed.',
       written: 'In the folder now: ',
       downloadFile: name => 'download ' + name,
+      consoleExport: 'Export a console\'s tile data',
+      consoleImport: 'Import a console\'s tile data into a new tile file',
+      console: 'Console', order: '8 x 8 tiles', tileData: 'Tile data',
+      orderRows: 'by rows', orderColumns: 'by columns (8 x 16 sprites)',
+      palettesFile: 'Palettes (.PALS)', attributesFile: 'Attributes (.ATTR)', header: 'C header (.H)',
+      attributesNone: 'none (Game Boy: its one sub-palette)',
+      console_nes: 'NES, Famicom (.CHR)', console_gb: 'Game Boy (.2BPP)', console_gbc: 'Game Boy Color (.2BPP)',
+      console_snes: 'Super NES (.4BPP)', console_pce: 'PC Engine (.4BPP)', console_sms: 'Master System (.4BPP)',
+      console_md: 'Mega Drive (.4BPP)', console_gba: 'Game Boy Advance (.4BPP)',
+      nameTileData: 'Give the tile data a name.',
+      noTileData: 'The folder has no console tile data (.CHR, .2BPP, .4BPP): bring some in with the Open file… button.',
+      noPalettes: 'The folder has no palettes file (.PALS): bring one in with the Open file… button.',
+      mapSplit: 'Split a picture into a new tile file and its map',
+      mapExport: 'Export the map of a tile file beside its sheet',
+      picture: 'Picture', splitRun: 'Split',
+      flips: 'A flipped or turned copy of a tile counts as that tile',
+      tmx: 'Tiled map (.TMX, with its .TSX)', tscn: 'Godot scene (.TSCN, with its .TRES)', csv: 'CSV (.CSV)',
+      noPicture: 'The folder has no picture (PNG, PCX or BMP): bring one in with the Open file… button.',
+      pickMap: 'Choose at least one map file: .TMX, .TSCN or .CSV.',
+      suppliedName: name => `${name} is the name of a file the editor supplies (its colours or a font), which ` +
+                            'it would read at the next visit: give the file another name.',
     },
     ko: {
       html: 'ko',
@@ -188,10 +197,31 @@
       failed: '명령이 실패했습니다.',
       written: '이제 폴더에 있는 파일: ',
       downloadFile: name => name + ' 내려받기',
+      consoleExport: '게임기 타일 데이터로 내보내기',
+      consoleImport: '게임기 타일 데이터를 새 타일 파일로 가져오기',
+      console: '게임기', order: '8 x 8 타일 순서', tileData: '타일 데이터',
+      orderRows: '가로로', orderColumns: '세로로 (8 x 16 스프라이트)',
+      palettesFile: '팔레트 (.PALS)', attributesFile: '속성 (.ATTR)', header: 'C 헤더 (.H)',
+      attributesNone: '없음 (게임보이: 팔레트가 하나)',
+      console_nes: '패미컴, NES (.CHR)', console_gb: '게임보이 (.2BPP)', console_gbc: '게임보이 컬러 (.2BPP)',
+      console_snes: '슈퍼 패미컴, SNES (.4BPP)', console_pce: 'PC 엔진 (.4BPP)', console_sms: '마스터 시스템 (.4BPP)',
+      console_md: '메가 드라이브 (.4BPP)', console_gba: '게임보이 어드밴스 (.4BPP)',
+      nameTileData: '타일 데이터의 이름을 적으세요.',
+      noTileData: '폴더에 게임기 타일 데이터(.CHR, .2BPP, .4BPP)가 없습니다. 파일 넣기… 단추로 넣으세요.',
+      noPalettes: '폴더에 팔레트 파일(.PALS)이 없습니다. 파일 넣기… 단추로 넣으세요.',
+      mapSplit: '그림을 나누어 새 타일 파일과 그 맵 만들기',
+      mapExport: '타일 파일의 맵을 시트와 함께 내보내기',
+      picture: '그림', splitRun: '나누기',
+      flips: '뒤집거나 돌린 타일도 같은 타일로 치기',
+      tmx: 'Tiled 맵 (.TMX, .TSX와 함께)', tscn: 'Godot 씬 (.TSCN, .TRES와 함께)', csv: 'CSV (.CSV)',
+      noPicture: '폴더에 그림(PNG, PCX, BMP)이 없습니다. 파일 넣기… 단추로 넣으세요.',
+      pickMap: '맵 파일을 하나 이상 고르세요: .TMX, .TSCN, .CSV.',
+      suppliedName: name => `${name}: 편집기가 쓰는 파일(기본 색이나 글꼴)의 이름이라 다음에 열 때 그 파일로 ` +
+                            '읽힙니다. 다른 이름을 적으세요.',
     },
   };
 
-  let pageLanguage = stored() || fromBrowser() || 'en';
+  let pageLanguage = chosenLanguage || browserLanguage || 'en';
 
   // The text of a key in the page's language.
   function text(key, ...args) {
@@ -241,9 +271,19 @@
       // Not remembered: this window has no storage.
     }
     show(language);
-    if (language === editorLanguage) return;
-    // An unsaved work is marked in the title, as on the desktop.
-    if (!document.title.startsWith('*') || window.confirm(TEXTS[language].reload)) location.reload();
-    else document.getElementById('language-note').textContent = TEXTS[language].later;
+    const note = document.getElementById('language-note');
+    // Back to the editor's own language: nothing waits for a reload.
+    if (language === editorLanguage) {
+      note.textContent = '';
+      return;
+    }
+    // An unsaved work is marked in the title, as on the desktop. Asked here
+    // once: recovery.js's question before the page is left is not asked again.
+    if (!document.title.startsWith('*') || window.confirm(TEXTS[language].reload)) {
+      window.tilesmithAskedBeforeLeaving = true;
+      location.reload();
+    } else {
+      note.textContent = TEXTS[language].later;
+    }
   });
 })();

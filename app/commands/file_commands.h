@@ -16,7 +16,8 @@ void save_tile_file();
 // Ctrl+S: saves the work into the file it was loaded from or last saved to
 // (state/work_file.h), without a question, as save_tile_file saves, with the
 // same refusals and notice (its second line the file's last part); a work
-// without a file asks for a name as save_tile_file does.
+// without a file, or opened from a recovery copy, asks for a name as
+// save_tile_file does.
 void save_to_work_file();
 void load_tile_file();
 

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "app/language/text_places.h"
 #include "app/screens/editor.h"
+#include "app/screens/map_screen.h"
 #include "app/screens/picture_pick.h"
 #include "app/commands/file_commands.h"
 #include "app/recovery/recovery.h"
@@ -12,6 +14,7 @@
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
+#include "gfx/language.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "platform/devices/devices.h"
@@ -72,9 +75,13 @@ int run_program(const ProgramOptions& options) {
 
     gfx::load_fonts(platform::supplied_file("HFONT.FNT").c_str(),
                     platform::supplied_file("EFONT.FNT").c_str());
+    // Now that the fonts draw, a translation that touches its box's border
+    // keeps its original too.
+    if (gfx::interface_translated()) keep_texts_in_boxes();
 
     tile_count = 1;
     std::memset(ClipboardTile, 0, sizeof ClipboardTile);
+    start_map_screen();
     forget_grid_snap();  // the picture pick's snap lasts for a run
     state::note_work_saved();
     // The credits line takes a new colour from the generator at every turn.

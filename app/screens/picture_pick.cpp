@@ -33,7 +33,8 @@ constexpr int PIECE = 16;
 constexpr int LAST_PIECE_X = PICTURE_WIDTH - PIECE;   // 624
 constexpr int LAST_PIECE_Y = PICTURE_HEIGHT - PIECE;  // 464
 constexpr uint8_t SQUARE = 254;                       // as the pick cursor's
-constexpr int LINE_HEIGHT = 16;
+// The line: a row of text with a blank row of its paper above and below.
+constexpr int LINE_HEIGHT = 18;
 
 // While the square is snapped it is drawn with the picture, and the
 // pointer itself shows nothing.
@@ -180,7 +181,7 @@ PickResult run_picture_pick(const PickPicture& p, PickState& s) {
                 const int y = at_top ? 0 : PICTURE_HEIGHT - LINE_HEIGHT;
                 const int width = 8 * static_cast<int>(std::strlen(text));
                 gfx::fill_box(0, s16(y), s16(width + 3), s16(y + LINE_HEIGHT - 1), paper, f);
-                gfx::draw_text(2, s16(y), text, ink, 0, f);
+                gfx::draw_text(2, s16(y + 1), text, ink, 0, f);
             },
             "picture pick");
         shown_cell = cell;

@@ -69,8 +69,11 @@ inline constexpr int SHORTCUT_SHIFT_F = 'F';
 inline constexpr int SHORTCUT_G = 'g';
 inline constexpr int SHORTCUT_H = 'h';
 inline constexpr int SHORTCUT_K = 'k';
+inline constexpr int SHORTCUT_M = 'm';
+inline constexpr int SHORTCUT_P = 'p';
 inline constexpr int SHORTCUT_R = 'r';
 inline constexpr int SHORTCUT_SHIFT_R = 'R';
+inline constexpr int SHORTCUT_S = 's';
 inline constexpr int SHORTCUT_T = 't';
 inline constexpr int SHORTCUT_V = 'v';
 inline constexpr int SHORTCUT_X = 'x';
@@ -84,7 +87,9 @@ inline constexpr int SHORTCUT_DOWN = SHORTCUT_EXTENDED | 0x50;
 inline constexpr int SHORTCUT_PAGE_DOWN = SHORTCUT_EXTENDED | 0x51;
 inline constexpr int SHORTCUT_INSERT = SHORTCUT_EXTENDED | 0x52;
 inline constexpr int SHORTCUT_DELETE = SHORTCUT_EXTENDED | 0x53;
-// The cursor keys with Shift (the picture pick scrolls a screen with them).
+// The arrows with Shift (the map screen's and the picture pick's scroll by
+// a whole view): the arrow's code with SHORTCUT_SHIFTED added, as a DOS
+// console has no code of its own for them.
 inline constexpr int SHORTCUT_SHIFTED = 0x200;
 inline constexpr int SHORTCUT_SHIFT_UP = SHORTCUT_SHIFTED | SHORTCUT_UP;
 inline constexpr int SHORTCUT_SHIFT_LEFT = SHORTCUT_SHIFTED | SHORTCUT_LEFT;

@@ -2,9 +2,11 @@
 // the JavaScript half of the browser binding (web_binding.cpp), with the
 // editor's folder in web_storage.js, linked by Emscripten with --js-library.
 //
-// The page (web/page.js) owns the layout and the controls around the canvas.
-// It hands the canvas over as Module.canvas and learns what happens through
-// hooks it may set on Module (and those of web_storage.js):
+// The page (web/index.html, web/page.js) owns the layout and the controls
+// around the canvas. It hands the canvas over as Module.canvas and learns
+// what happens through hooks it may set on Module (and those of
+// web_storage.js):
+//   Module.tilesmithFirstFrame()     the first frame is in the canvas
 //   Module.tilesmithText(text)       the program wrote to its console
 //   Module.tilesmithEnded(status)    the program has ended
 
@@ -28,13 +30,13 @@ var TilesmithWebLibrary = {
     // The editor screen's other keys, as platform/devices/devices.h codes
     // them: Ctrl and a letter as its control code, a letter as itself (the
     // capital with Shift), Esc as 27, the cursor keys and F1 as EXTENDED and
-    // their scan code, with SHIFTED added for an arrow with Shift (the
-    // picture pick's scroll by a screen).
+    // their scan code.
     CTRL_SHORTCUTS: { 's': 19, 'o': 15, 'n': 14, 'c': 3, 'v': 22 },
-    LETTER_SHORTCUTS: { 'b': '', 'f': 'F', 'h': '', 'r': 'R', 't': '', 'v': '', 'x': '',
-                        'a': '', 'g': '', 'k': '' },
+    LETTER_SHORTCUTS: { 'b': '', 'f': 'F', 'h': '', 'r': 'R', 't': '', 'v': '', 'x': '', 'm': '', 'p': '',
+                        's': '', 'a': '', 'g': '', 'k': '' },
+    // The arrows with Shift: their code with SHIFTED added.
     SHIFTED: 0x200,
-    ARROWS: ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'],
+    SHIFTED_SHORTCUTS: ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'],
     EXTENDED_SHORTCUTS: ['F1', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown',
                          'Insert', 'Delete'],
     QUEUE_LIMIT: 1024,
@@ -176,8 +178,8 @@ var TilesmithWebLibrary = {
 
     // A key without Ctrl as the editor screen's key, or 0. The letter is the
     // one the layout gives; Shift picks Shift+R and Shift+F, whatever Caps
-    // Lock says; the cursor keys and F1 count without Shift, the arrows also
-    // with it.
+    // Lock says; the cursor keys and F1 count without Shift, the arrows with
+    // Shift as their own keys.
     editorKeyOf: function(e) {
       var T = TilesmithWeb;
       if (e.key === 'Escape') return 27;
@@ -189,7 +191,7 @@ var TilesmithWebLibrary = {
         return shifted ? shifted.charCodeAt(0) : 0;
       }
       if (!e.shiftKey && T.EXTENDED_SHORTCUTS.indexOf(e.key) >= 0) return T.EXTENDED | T.SCAN_CODES[e.key];
-      if (e.shiftKey && T.ARROWS.indexOf(e.key) >= 0) return T.SHIFTED | T.EXTENDED | T.SCAN_CODES[e.key];
+      if (e.shiftKey && T.SHIFTED_SHORTCUTS.indexOf(e.key) >= 0) return T.SHIFTED | T.EXTENDED | T.SCAN_CODES[e.key];
       return 0;
     },
 
@@ -251,6 +253,8 @@ var TilesmithWebLibrary = {
     if (!T.firstFrameDrawn) {
       T.firstFrameDrawn = true;
       if (typeof performance != 'undefined' && performance.mark) performance.mark('tilesmith-first-frame');
+      // The page brings the rest of itself now (web/index.html).
+      if (Module['tilesmithFirstFrame']) Module['tilesmithFirstFrame']();
     }
   },
 
