@@ -57,6 +57,7 @@ inline constexpr int SHORTCUT_REDO = 25;  // Ctrl+Y, and Ctrl+Shift+Z
 // arrows, Esc) go into the typed keys as well, as they always did: a field
 // reads them there, and the editor drops the shortcuts pressed while it runs.
 inline constexpr int SHORTCUT_CTRL_C = 3;
+inline constexpr int SHORTCUT_CTRL_I = 9;
 inline constexpr int SHORTCUT_CTRL_N = 14;
 inline constexpr int SHORTCUT_CTRL_O = 15;
 inline constexpr int SHORTCUT_CTRL_S = 19;
@@ -72,6 +73,9 @@ inline constexpr int SHORTCUT_T = 't';
 inline constexpr int SHORTCUT_V = 'v';
 inline constexpr int SHORTCUT_X = 'x';
 inline constexpr int SHORTCUT_EXTENDED = 0x100;
+// A control key that DOS could not tell from the same key without Shift.
+inline constexpr int SHORTCUT_SHIFTED = 0x200;
+inline constexpr int SHORTCUT_CTRL_SHIFT_S = SHORTCUT_SHIFTED | SHORTCUT_CTRL_S;
 inline constexpr int SHORTCUT_F1 = SHORTCUT_EXTENDED | 0x3B;
 inline constexpr int SHORTCUT_UP = SHORTCUT_EXTENDED | 0x48;
 inline constexpr int SHORTCUT_PAGE_UP = SHORTCUT_EXTENDED | 0x49;
@@ -243,6 +247,8 @@ inline void run_pass_step() {
     if (pass_step) pass_step();
 }
 
+struct DesktopDevice;  // platform/devices/desktop.h
+
 struct Devices {
     VideoDevice* video = nullptr;
     DacDevice* dac = nullptr;
@@ -251,6 +257,7 @@ struct Devices {
     ConsoleDevice* console = nullptr;
     ClockDevice* clock = nullptr;
     SystemDevice* system = nullptr;
+    DesktopDevice* desktop = nullptr;  // none: no file chooser, no drops, no recent files
 };
 
 // The installed binding; one for the whole run.
