@@ -1,0 +1,444 @@
+// The desktop's file chooser behind the editor's keys, and the files
+// dropped on its window, on the scripted desktop: what each key asks the
+// chooser, what an answer does (a path kept whole, the title, the file
+// written or read, the list of recent files), and that a cancel, an error
+// or a chooser given up with Esc changes nothing; without a chooser the
+// name box asks, told once on stderr; while the chooser is open the editor
+// screen goes on being drawn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/commands/file_commands.h"
+#include "app/recovery/recovery.h"
+#include "platform/devices/desktop.h"
+#include "platform/devices/devices.h"
+#include "state/history.h"
+#include "state/state.h"
+#include "state/work_file.h"
+#include "state/work_status.h"
+#include "support/harness.h"
+#include "support/key_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace key_script;
+using namespace platform;
+using platform::ChooserAction;
+using platform::ChooserAnswer;
+using Answer = Scripted::ChooserScript;
+
+// A folder of its own for each test (the current one too), and back.
+struct Folder {
+    fs::path old = fs::current_path();
+    fs::path dir = fs::path(harness::temp_path("x")).parent_path();
+    Folder() { fs::current_path(dir); }
+    ~Folder() { fs::current_path(old); }
+    std::string at(const std::string& name) const {
+        fs::create_directories((dir / name).parent_path());
+        return (dir / name).string();
+    }
+};
+
+// A tile file of `count` tiles, every byte of tile n equal to fill + n.
+Bytes tile_file(int count, uint8_t fill) {
+    Bytes b(438 + 256 * static_cast<size_t>(count), 0);
+    std::copy_n("Brickadoon 1.0 Files", 20, b.begin());
+    b[40] = static_cast<uint8_t>(count);
+    for (int n = 0; n < count; ++n) std::fill_n(b.begin() + 438 + 256 * n, 256, static_cast<uint8_t>(fill + n));
+    return b;
+}
+
+// The notice box stands in the frame (its panel mostly white).
+bool notice_shown(const Scripted& io) {
+    int white = 0;
+    for (int y = 313; y <= 370; ++y)
+        for (int x = 460; x <= 639; ++x) white += io.shown_frame[y * 640 + x] == 255;
+    return white > 180 * 58 * 3 / 4;
+}
+
+std::string run_capturing_stderr(Script& s) {
+    testing::internal::CaptureStderr();
+    s.run();
+    return testing::internal::GetCapturedStderr();
+}
+
+// A key pressed, and rest while a chooser answers at its polls-th poll: the
+// editor's turns stand still for as long, and each takes a step.
+void press_and_wait(Script& s, int key, int polls) {
+    s.press(key);
+    s.rest(REST, polls + 2);
+}
+
+size_t count_of(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// Ctrl+O: the chooser opens in the current folder with the tile files'
+// filter first; while it is open the editor screen is drawn turn by turn;
+// the path chosen (case, spaces and all) is loaded as 불러오기 loads a file,
+// names the title, and goes to the list of recent files.
+TEST(Chooser, CtrlOLoadsThePathChosenWhole) {
+    Folder folder;
+    const std::string path = folder.at("Games/Forest Level/My Tiles.TiL");
+    harness::write_file(path, tile_file(3, 40));
+    Script s;
+    s.io.chooser_script.push_back(Answer{ChooserAnswer::Chosen, path, 30});
+    int frames_before = 0;
+    s.then([&] { frames_before = s.io.frames_shown; });
+    press_and_wait(s, SHORTCUT_CTRL_O, 30);
+    s.check([&] {
+        EXPECT_GE(s.io.frames_shown - frames_before, 30) << "the editor screen was not drawn while the chooser was open";
+        EXPECT_EQ(state::work_file(), path);
+        EXPECT_EQ(s.io.titles.back(), "My Tiles.TiL - tilesmith");
+        EXPECT_EQ(state::tile_count, 3);
+        EXPECT_EQ(state::TileBank[2][0], 42);
+        EXPECT_EQ(state::current_tile, 0);
+        EXPECT_EQ(s.io.key_flushes, 0) << "a name box opened";
+        EXPECT_FALSE(state::work_modified());
+    });
+    s.run();
+    ASSERT_EQ(s.io.chooser_requests.size(), 1u);
+    const platform::ChooserRequest& q = s.io.chooser_requests[0];
+    EXPECT_EQ(q.action, ChooserAction::Open);
+    EXPECT_EQ(q.folder, folder.dir.string());
+    EXPECT_EQ(q.title, "타일 파일 열기");
+    ASSERT_EQ(q.filters.size(), 2u);
+    EXPECT_EQ(q.filters[0].patterns, (std::vector<std::string>{"*.til", "*.TIL"}));
+    EXPECT_EQ(q.filters[0].mime_types, std::vector<std::string>{app::TILE_FILE_TYPE});
+    EXPECT_EQ(q.filters[1].patterns, std::vector<std::string>{"*"});
+    ASSERT_EQ(s.io.recent_files.size(), 1u);
+    EXPECT_EQ(s.io.recent_files[0].first, path);
+    EXPECT_EQ(s.io.recent_files[0].second, app::TILE_FILE_TYPE);
+}
+
+// Cancel, an error, and Esc in the window while the chooser is open: the
+// work, its file and its history stay as they were, no box opens; only the
+// error says something on stderr. Esc closes the chooser.
+TEST(Chooser, CancelErrorAndEscChangeNothing) {
+    struct Case {
+        const char* what;
+        Answer answer;
+        bool esc;
+        const char* said;
+    } cases[] = {
+        {"cancelled", {ChooserAnswer::Cancelled, "", 5}, false, nullptr},
+        {"an error", {ChooserAnswer::Failed, "the portal answered: no", 5}, false, "the portal answered: no"},
+        {"an error at once", {ChooserAnswer::Failed, "the request could not be sent", 0}, false,
+         "the request could not be sent"},
+        {"given up with Esc", {ChooserAnswer::Chosen, "/never/answered.til", 100000}, true, nullptr},
+    };
+    for (const int key : {SHORTCUT_CTRL_O, SHORTCUT_CTRL_SHIFT_S, SHORTCUT_CTRL_S, SHORTCUT_CTRL_I}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", key " + std::to_string(key));
+            Folder folder;
+            Script s;
+            s.then([] { state::left_colour = LEFT; });
+            s.rest();
+            s.at(cell(2, 2), L);
+            s.rest();
+            Bytes tile;
+            size_t steps = 0;
+            s.then([&] {
+                tile.assign(state::TileBank[0], state::TileBank[0] + 256);
+                steps = state::undo_steps_held();
+            });
+            s.io.chooser_script.push_back(c.answer);
+            if (c.esc) {
+                s.press(key);
+                s.press(SHORTCUT_ESC);
+            } else {
+                press_and_wait(s, key, c.answer.polls);
+            }
+            s.check([&] {
+                EXPECT_EQ(Bytes(state::TileBank[0], state::TileBank[0] + 256), tile);
+                EXPECT_EQ(state::undo_steps_held(), steps);
+                EXPECT_EQ(state::work_file(), "");
+                EXPECT_TRUE(state::work_modified());
+                EXPECT_EQ(s.io.key_flushes, 0);
+                EXPECT_FALSE(notice_shown(s.io));
+                EXPECT_EQ(s.io.titles.back(), "*untitled - tilesmith");
+            });
+            // The editor goes on: a stroke after it paints.
+            s.at(cell(5, 5), L);
+            s.rest();
+            s.check([&] { EXPECT_EQ(state::TileBank[0][5 * 16 + 5], LEFT); });
+            const std::string err = run_capturing_stderr(s);
+            if (c.said)
+                EXPECT_NE(err.find(c.said), std::string::npos) << err;
+            else
+                EXPECT_EQ(err, "");
+            EXPECT_EQ(s.io.chooser_closes, c.esc ? 1 : 0);
+            EXPECT_TRUE(fs::is_empty(folder.dir));
+        }
+    }
+}
+
+// No chooser on the desktop (no bus, or no portal found after a wait): each
+// key asks with the name box instead, exactly as the menu's command would;
+// the first time says so on stderr, and the desktop is not asked again.
+TEST(Chooser, WithoutAChooserTheNameBoxAsksAndStderrSaysSoOnce) {
+    for (const bool after_a_wait : {false, true}) {
+        SCOPED_TRACE(after_a_wait ? "found absent after a wait" : "absent at once");
+        Folder folder;
+        harness::write_file("OLD.TIL", tile_file(2, 10));
+        Script s;
+        if (after_a_wait) s.io.chooser_script.push_back(Answer{ChooserAnswer::Absent, "no FileChooser", 4});
+        s.io.keys("old.til\r");
+        press_and_wait(s, SHORTCUT_CTRL_O, 4);
+        s.check([&] {
+            EXPECT_EQ(s.io.key_flushes, 1);
+            EXPECT_EQ(state::work_file(), "OLD.TIL");
+            EXPECT_EQ(state::tile_count, 2);
+        });
+        s.then([] { state::left_colour = LEFT; });
+        s.at(cell(1, 1), L);
+        s.rest();
+        s.io.keys("NEW.TIL\r");
+        s.press(SHORTCUT_CTRL_SHIFT_S);
+        s.check([&] {
+            EXPECT_EQ(s.io.key_flushes, 2);
+            EXPECT_EQ(state::work_file(), "NEW.TIL");
+            EXPECT_FALSE(state::work_modified());
+        });
+        const std::string err = run_capturing_stderr(s);
+        EXPECT_EQ(s.io.chooser_requests.size(), 1u) << "asked again after the desktop had none";
+        EXPECT_EQ(count_of(err, "no file chooser on this desktop"), 1u) << err;
+        EXPECT_NE(err.find(after_a_wait ? "no FileChooser" : "no chooser in the script"), std::string::npos) << err;
+        EXPECT_EQ(harness::read_file("NEW.TIL")[438 + 16 + 1], LEFT);
+    }
+}
+
+// Ctrl+Shift+S: the chooser proposes the work's folder and name; the work is
+// written to the path chosen in another folder, which becomes its file:
+// the title follows, Ctrl+S then writes there, and the old file is left.
+// A work without a file: Ctrl+S asks the chooser as Ctrl+Shift+S does.
+TEST(Chooser, SaveAsWritesWhereChosenAndTheWorkFollows) {
+    Folder folder;
+    const std::string first = folder.at("a/Start.til"), chosen = folder.at("b/c/New Name.TIL");
+    const std::string untitled = folder.at("d/Fresh.til");
+    harness::write_file(first, tile_file(1, 5));
+    Script s;
+    s.io.chooser_script.push_back(Answer{ChooserAnswer::Chosen, chosen, 3});
+    s.io.chooser_script.push_back(Answer{ChooserAnswer::Chosen, untitled, 3});
+    s.then([] { state::left_colour = LEFT; });
+    s.rest();
+    s.at(cell(3, 3), L);
+    s.rest();
+    press_and_wait(s, SHORTCUT_CTRL_SHIFT_S, 3);
+    s.check([&] {
+        EXPECT_EQ(state::work_file(), chosen);
+        EXPECT_EQ(s.io.titles.back(), "New Name.TIL - tilesmith");
+        EXPECT_FALSE(state::work_modified());
+    });
+    s.at(cell(4, 4), L);
+    s.rest();
+    s.press(SHORTCUT_CTRL_S);
+    s.check([&] { EXPECT_FALSE(state::work_modified()); });
+    s.press(SHORTCUT_CTRL_N);
+    s.then([] { state::left_colour = LEFT; });
+    s.at(cell(6, 6), L);
+    s.rest();
+    press_and_wait(s, SHORTCUT_CTRL_S, 3);
+    s.check([&] {
+        EXPECT_EQ(state::work_file(), untitled);
+        EXPECT_EQ(s.io.titles.back(), "Fresh.til - tilesmith");
+    });
+    app::ProgramOptions options;
+    options.file = first.c_str();
+    harness::run_program(s.io, options);
+    EXPECT_EQ(s.checked, s.checks);
+
+    ASSERT_EQ(s.io.chooser_requests.size(), 2u);
+    const platform::ChooserRequest& q = s.io.chooser_requests[0];
+    EXPECT_EQ(q.action, ChooserAction::Save);
+    EXPECT_EQ(q.folder, (folder.dir / "a").string());
+    EXPECT_EQ(q.name, "Start.til");
+    EXPECT_EQ(s.io.chooser_requests[1].name, "untitled.til");
+    EXPECT_EQ(s.io.chooser_requests[1].folder, folder.dir.string());
+    EXPECT_EQ(harness::read_file(first), tile_file(1, 5)) << "the old file was written";
+    const Bytes saved = harness::read_file(chosen);
+    ASSERT_EQ(saved.size(), 438u + 256);
+    EXPECT_EQ(saved[438 + 3 * 16 + 3], LEFT);
+    EXPECT_EQ(saved[438 + 4 * 16 + 4], LEFT) << "Ctrl+S did not write back to the chosen path";
+    EXPECT_EQ(harness::read_file(untitled)[438 + 6 * 16 + 6], LEFT);
+    // The start's load, then each save: the list of recent files has them all.
+    std::vector<std::string> recent;
+    for (const auto& [p, type] : s.io.recent_files) recent.push_back(p);
+    EXPECT_EQ(recent, (std::vector<std::string>{first, chosen, chosen, untitled}));
+}
+
+// A chosen path is held to the save's rules as a typed name is, in any
+// folder: the supplied files' names are refused, and a file changed on
+// disk since it was read asks first. Each refusal shows the save's notice
+// and names the file on stderr.
+TEST(Chooser, ChosenPathsFollowTheSavesRules) {
+    Folder folder;
+    const std::string palette = folder.at("elsewhere/Stand.Pal");
+    const std::string work = folder.at("w/Work.til");
+    harness::write_file(work, tile_file(1, 1));
+    Script s;
+    s.io.chooser_script.push_back(Answer{ChooserAnswer::Chosen, palette, 2});
+    s.io.chooser_script.push_back(Answer{ChooserAnswer::Chosen, work, 2});
+    s.then([] { state::left_colour = LEFT; });
+    s.rest();
+    s.at(cell(1, 2), L);
+    s.rest();
+    press_and_wait(s, SHORTCUT_CTRL_SHIFT_S, 2);
+    s.check([&] {
+        EXPECT_TRUE(notice_shown(s.io));
+        EXPECT_EQ(state::work_file(), work);
+    });
+    s.click(NOTICE_OK);
+    s.rest();
+    // Another program writes the work's file meanwhile.
+    s.then([&] { harness::write_file(work, tile_file(2, 9)); });
+    s.rest();
+    press_and_wait(s, SHORTCUT_CTRL_SHIFT_S, 2);
+    s.check([&] { EXPECT_TRUE(state::work_modified()); });
+    s.click(NO);
+    s.rest();
+    app::ProgramOptions options;
+    options.file = work.c_str();
+    testing::internal::CaptureStderr();
+    harness::run_program(s.io, options);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.checked, s.checks);
+    EXPECT_FALSE(fs::exists(palette));
+    EXPECT_EQ(harness::read_file(work), tile_file(2, 9)) << "no was answered, and the file was replaced";
+    EXPECT_NE(err.find(palette + ": cannot be saved"), std::string::npos) << err;
+}
+
+// The recovery copy of a work opened by its path is named after that file,
+// however deep its folder.
+TEST(Chooser, TheRecoveryCopyIsNamedAfterTheChosenFile) {
+    Folder folder;
+    const std::string home = folder.at("state");
+    setenv("XDG_STATE_HOME", home.c_str(), 1);
+    const std::string path = folder.at("deep/er/Castle Walls.til");
+    harness::write_file(path, tile_file(1, 3));
+    Script s;
+    s.io.chooser_script.push_back(Answer{ChooserAnswer::Chosen, path, 2});
+    press_and_wait(s, SHORTCUT_CTRL_O, 2);
+    s.at(cell(2, 2), L);
+    s.rest(REST, 200);
+    std::string copy;
+    s.then([&] { copy = app::recovery::settle(); });
+    s.rest();
+    app::ProgramOptions options;
+    options.recovery_copies = true;
+    testing::internal::CaptureStderr();
+    harness::run_program(s.io, options);
+    testing::internal::GetCapturedStderr();
+    unsetenv("XDG_STATE_HOME");
+    ASSERT_NE(copy, "");
+    EXPECT_EQ(fs::path(copy).filename().string().rfind("Castle Walls-", 0), 0u) << copy;
+}
+
+// A drop of a tile file loads it as 불러오기 would (by its signature, or its
+// name when it is damaged); a drop of several takes the first and names the
+// rest on stderr; a file that cannot be read shows the load's notice and
+// is named on stderr.
+TEST(Drop, ATileFileIsLoadedAndTheRestAreNamedAsLeft) {
+    Folder folder;
+    const std::string a = folder.at("x/Dropped One"), b = folder.at("x/two.til"), c = folder.at("x/three.png");
+    harness::write_file(a, tile_file(4, 70));
+    harness::write_file(b, tile_file(1, 1));
+    Bytes damaged = tile_file(1, 1);
+    damaged[40] = 0;
+    const std::string bad = folder.at("y/BAD.TIL");
+    harness::write_file(bad, damaged);
+    Script s;
+    s.then([&] { s.io.drop_now({a, b, c}); });
+    s.rest();
+    s.check([&] {
+        EXPECT_EQ(state::work_file(), a);
+        EXPECT_EQ(state::tile_count, 4);
+        EXPECT_EQ(s.io.titles.back(), "Dropped One - tilesmith");
+    });
+    s.then([&] { s.io.drop_now({bad}); });
+    s.rest();
+    s.check([&] {
+        EXPECT_TRUE(notice_shown(s.io));
+        EXPECT_EQ(state::work_file(), a);
+    });
+    s.click(NOTICE_OK);
+    s.rest();
+    // Ctrl+Z takes the drop's load back: it was one step.
+    s.press(SHORTCUT_UNDO);
+    s.check([&] {
+        EXPECT_EQ(state::work_file(), "");
+        EXPECT_EQ(state::tile_count, 1);
+    });
+    const std::string err = run_capturing_stderr(s);
+    EXPECT_NE(err.find("3 files were dropped; only " + a + " is opened, the rest were left: " + b + ", " + c),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find(bad + ": damaged"), std::string::npos) << err;
+    EXPECT_EQ(s.io.chooser_requests.size(), 0u);
+}
+
+// A picture made by ImageMagick: 64 x 48 of `ground`, with the 16 x 16
+// square at (16, 0) in `square`.
+std::string picture(const Folder& folder, const std::string& name, const char* format, const char* ground,
+                    const char* square) {
+    const std::string path = folder.at(name);
+    const std::string command = std::string("convert -size 64x48 xc:'") + ground + "' -fill '" + square +
+                                "' -draw 'rectangle 16,0 31,15' " + format + ":'" + path + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return path;
+}
+
+// The current tile is one colour all over, near (r, g, b).
+void expect_tile_of(int r, int g, int b) {
+    const uint8_t* t = state::TileBank[state::current_tile];
+    EXPECT_TRUE(std::all_of(t, t + 256, [&](uint8_t v) { return v == t[0]; }));
+    const state::Rgb c = state::Palette[t[0]];
+    EXPECT_LE(std::abs(c.red - r) + std::abs(c.green - g) + std::abs(c.blue - b), 12)
+        << int(c.red) << " " << int(c.green) << " " << int(c.blue);
+}
+
+// Ctrl+I: the picture chosen is shown in the pick screen, and a click takes
+// its piece into the current tile; the next Ctrl+I opens in that picture's
+// folder. A picture dropped on the window opens the pick screen the same
+// way. A chosen picture that cannot be read shows the picture's notice.
+TEST(Chooser, CtrlIAndADroppedPictureOpenThePickScreen) {
+    Folder folder;
+    const std::string chosen = picture(folder, "art/Sheet One.png", "PNG24", "#0000FF", "#FF0000");
+    const std::string dropped = picture(folder, "drops/Level.PNG", "PNG8", "#00FF00", "#FF00FF");
+    // Gone before it was read.
+    const std::string not_a_picture = folder.at("art/gone.png");
+    Script s;
+    s.io.chooser_script.push_back(Answer{ChooserAnswer::Chosen, chosen, 2});
+    s.io.chooser_script.push_back(Answer{ChooserAnswer::Chosen, not_a_picture, 2});
+    press_and_wait(s, SHORTCUT_CTRL_I, 2);
+    // The pick screen: the picture's blue ground where the editor had black.
+    s.check([&] { EXPECT_EQ(s.io.dac_table[s.io.shown_frame[40 * 640 + 50]][2], 63); }, At{16, 0});
+    s.click(At{16, 0});
+    s.rest();
+    s.check([] { expect_tile_of(255, 0, 0); });
+    press_and_wait(s, SHORTCUT_CTRL_I, 2);
+    s.check([&] { EXPECT_TRUE(notice_shown(s.io)); });
+    s.click(NOTICE_OK);
+    s.rest();
+    s.then([&] { s.io.drop_now({dropped}); });
+    s.rest(At{16, 0});
+    s.click(At{16, 0});
+    s.rest();
+    s.check([] { expect_tile_of(255, 0, 255); });
+    const std::string err = run_capturing_stderr(s);
+    ASSERT_EQ(s.io.chooser_requests.size(), 2u);
+    EXPECT_EQ(s.io.chooser_requests[1].folder, (folder.dir / "art").string());
+    EXPECT_EQ(s.io.chooser_requests[0].filters[0].patterns[0], "*.png");
+    EXPECT_NE(err.find(not_a_picture + ": the picture cannot be read"), std::string::npos) << err;
+    EXPECT_TRUE(s.io.recent_files.empty()) << "a picture is no work";
+}
+
+}  // namespace
