@@ -11,10 +11,13 @@ TILESMITH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # the web build adds. ./run asks for the first (and the third with --web),
 # ./test for all of them.
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libxext-dev libgtest-dev libgmock-dev googletest
-          libbenchmark-dev libpng-dev libimagequant-dev unifont python3 gettext)
+          libbenchmark-dev libpng-dev libimagequant-dev libsystemd-dev unifont python3 gettext)
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind strace
                desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
-               libglib2.0-bin man-db file lintian dpkg-dev fakeroot chromium)
+               libglib2.0-bin man-db file lintian dpkg-dev fakeroot chromium
+               libglib2.0-dev dbus-daemon xdg-desktop-portal xdg-desktop-portal-gtk openbox)
+# (the desktop's file chooser, its recent files and a window manager for
+# fullscreen: the window tests run them on their own X server and bus.)
 # (dpkg-dev for `apt-get source` of the libraries the web build compiles.)
 WEB_PACKAGES=(emscripten node-acorn dpkg-dev)
 case "${TILESMITH_SETUP:-all}" in
