@@ -1,6 +1,7 @@
 // The program: the editor over the SDL2 binding, with its command line, and
 // the desktop around the window: the portal's file chooser, the window's
 // drops and the list of recent files.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,20 +27,22 @@ public:
     void close_chooser() override { chooser_.close(); }
     std::vector<std::string> take_dropped_files() override { return platform::sdl::take_dropped_files(); }
 
-    // A list that cannot be written is told once.
     void add_recent_file(const std::string& path, const std::string& mime_type) override {
         const std::string list = platform::recent_files_path(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
         const std::string absolute = platform::absolute_path(path);
-        if (absolute.empty()) return;
-        const std::string why = platform::add_recent_file(list, {absolute, mime_type, "tilesmith", "'tilesmith %u'"});
-        if (why.empty() || list_told_) return;
-        list_told_ = true;
-        std::fprintf(stderr, "tilesmith: the list of recent files was not written: %s\n", why.c_str());
+        if (!absolute.empty())
+            platform::add_recent_file_soon(list, {absolute, mime_type, "tilesmith", "'tilesmith %u'"}, tell);
     }
+    ~Desktop() override { platform::finish_recent_files(); }
 
 private:
+    // A list that cannot be written is told once.
+    static void tell(const std::string& why) {
+        static std::atomic<bool> told{false};
+        if (!told.exchange(true))
+            std::fprintf(stderr, "tilesmith: the list of recent files was not written: %s\n", why.c_str());
+    }
     platform::portal::FileChooser chooser_;
-    bool list_told_ = false;
 };
 
 }  // namespace

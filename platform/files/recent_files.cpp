@@ -6,8 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "platform/files/file_uri.h"
 #include "platform/files/replace_file.h"
@@ -72,47 +77,48 @@ std::string new_bookmark(const std::string& href, const RecentFile& f, const std
            "  </bookmark>\n";
 }
 
-// Sets the value of attribute `name` in the tag text[from, to), when it has one.
-void set_attribute(std::string& text, size_t from, size_t& to, const char* name, const std::string& value) {
+// Sets the value of attribute `name` of the tag that starts at `tag` in
+// text, when it has one.
+void set_attribute(std::string& text, size_t tag, const char* name, const std::string& value) {
+    const size_t tag_end = text.find('>', tag);
     const std::string key = std::string(" ") + name + "=\"";
-    const size_t at = text.find(key, from);
-    if (at == std::string::npos || at >= to) return;
+    const size_t at = text.find(key, tag);
+    if (at == std::string::npos || at >= tag_end) return;
     const size_t start = at + key.size();
     const size_t end = text.find('"', start);
-    if (end == std::string::npos || end >= to) return;
+    if (end == std::string::npos || end >= tag_end) return;
     text.replace(start, end - start, value);
-    to = to + value.size() - (end - start);
 }
 
-// Brings the bookmark text[from, to) (to: its "</bookmark>") up to date for
-// f at `when`.
-void update_bookmark(std::string& text, size_t from, size_t to, const std::string& href, const RecentFile& f,
-                     const std::string& when) {
-    const std::string mine = "<bookmark:application name=\"" + escaped(f.application) + "\"";
-    const size_t app = text.find(mine, from);
-    const size_t apps_end = text.find("</bookmark:applications>", from);
-    if (apps_end == std::string::npos || apps_end > to) {
+// The bookmark `b` (from "<bookmark " to its "</bookmark>") brought up to
+// date for f at `when`: its times, its type, and our application's entry.
+std::string updated_bookmark(std::string b, const std::string& href, const RecentFile& f, const std::string& when) {
+    const size_t apps_end = b.find("</bookmark:applications>");
+    if (apps_end == std::string::npos) {
         // A bookmark without applications: ours, anew, in its place.
         const std::string anew = new_bookmark(href, f, when);
-        text.replace(from, to + std::strlen("</bookmark>") - from, anew.substr(2, anew.size() - 3));
-        return;
+        return anew.substr(2, anew.size() - 3);
     }
-    size_t tag_end = text.find('>', from);
-    set_attribute(text, from, tag_end, "modified", when);
-    set_attribute(text, from, tag_end, "visited", when);
-    if (app != std::string::npos && app < to) {
-        size_t app_end = text.find('>', app);
-        long count = 0;
-        const size_t c = text.find(" count=\"", app);
-        if (c != std::string::npos && c < app_end) count = std::strtol(text.c_str() + c + 8, nullptr, 10);
-        set_attribute(text, app, app_end, "exec", escaped(f.exec));
-        set_attribute(text, app, app_end, "modified", when);
-        set_attribute(text, app, app_end, "count", std::to_string(count + 1));
-        return;
+    set_attribute(b, 0, "modified", when);
+    set_attribute(b, 0, "visited", when);
+    // The type as this program knows it (a chooser may have guessed
+    // another without the desktop's database of types).
+    const size_t type = b.find("<mime:mime-type ");
+    if (type != std::string::npos) set_attribute(b, type, "type", escaped(f.mime_type));
+    const size_t app = b.find("<bookmark:application name=\"" + escaped(f.application) + "\"");
+    if (app == std::string::npos) {
+        const size_t apps = b.find("</bookmark:applications>");
+        const size_t line = b.rfind('\n', apps);
+        b.insert(line == std::string::npos ? apps : line + 1, application_line(f, when, 1));
+        return b;
     }
-    const size_t apps = text.find("</bookmark:applications>", from);
-    const size_t line = text.rfind('\n', apps);
-    text.insert(line == std::string::npos || line < from ? apps : line + 1, application_line(f, when, 1));
+    long count = 0;
+    const size_t c = b.find(" count=\"", app);
+    if (c != std::string::npos && c < b.find('>', app)) count = std::strtol(b.c_str() + c + 8, nullptr, 10);
+    set_attribute(b, app, "exec", escaped(f.exec));
+    set_attribute(b, app, "modified", when);
+    set_attribute(b, app, "count", std::to_string(count + 1));
+    return b;
 }
 
 // Every folder of the path that is missing, private to the user.
@@ -142,7 +148,8 @@ bool add_recent_file_to(std::string& xbel, const RecentFile& f, std::time_t now,
     for (size_t at = xbel.find(opening); at != std::string::npos && at < end; at = xbel.find(opening, at + 1)) {
         const size_t close = xbel.find("</bookmark>", at);
         if (close == std::string::npos) return false;
-        update_bookmark(xbel, at, close, href, f, when);
+        const size_t end_of = close + std::strlen("</bookmark>");
+        xbel.replace(at, end_of - at, updated_bookmark(xbel.substr(at, end_of - at), href, f, when));
         return true;
     }
     const size_t line = xbel.rfind('\n', end);
@@ -175,6 +182,63 @@ std::string add_recent_file(const std::string& list_path, const RecentFile& file
     const ReplaceResult r = replace_file(list_path, {{xbel.data(), xbel.size()}});
     if (!r.ok()) return list_path + ": " + (r.error ? std::strerror(r.error) : "not a regular file");
     return "";
+}
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+
+struct Waiting {
+    std::string list;
+    RecentFile file;
+    void (*told)(const std::string&);
+    std::chrono::steady_clock::time_point due;
+};
+
+std::mutex waiting_lock;
+std::condition_variable waiting_changed;
+std::deque<Waiting> waiting;
+std::thread writer;
+bool finishing = false;
+
+void write_waiting() {
+    std::unique_lock<std::mutex> hold(waiting_lock);
+    for (;;) {
+        if (waiting.empty()) {
+            if (finishing) return;
+            waiting_changed.wait(hold);
+            continue;
+        }
+        if (!finishing && waiting_changed.wait_until(hold, waiting.front().due) != std::cv_status::timeout) continue;
+        Waiting w = std::move(waiting.front());
+        waiting.pop_front();
+        hold.unlock();
+        const std::string why = add_recent_file(w.list, w.file);
+        if (!why.empty() && w.told) w.told(why);
+        hold.lock();
+    }
+}
+
+}  // namespace
+
+void add_recent_file_soon(const std::string& list_path, const RecentFile& file, void (*told)(const std::string&)) {
+    std::lock_guard<std::mutex> hold(waiting_lock);
+    if (finishing) return;
+    waiting.push_back({list_path, file, told, std::chrono::steady_clock::now() + std::chrono::seconds(1)});
+    if (!writer.joinable()) writer = std::thread(write_waiting);
+    waiting_changed.notify_all();
+}
+
+void finish_recent_files() {
+    {
+        std::lock_guard<std::mutex> hold(waiting_lock);
+        if (finishing) return;
+        finishing = true;
+        waiting_changed.notify_all();
+    }
+    if (writer.joinable()) writer.join();
 }
 
 }  // namespace platform

@@ -35,4 +35,14 @@ bool add_recent_file_to(std::string& xbel, const RecentFile& file, std::time_t n
 // Adds the file to the list at path, now: "" when done, else why not.
 std::string add_recent_file(const std::string& list_path, const RecentFile& file);
 
+// The same a second later, on a thread of its own, so that the program's
+// turn never waits for the disk, and so that a desktop's chooser that has
+// just listed the same file itself (GTK writes its list a quarter of a
+// second after an add, from what it read before: of two writers at once,
+// one's entry is lost) has written first. `told` gets the reason of a
+// failure, on that thread. finish_recent_files writes what is still
+// waiting at once and stops the thread: on the way out.
+void add_recent_file_soon(const std::string& list_path, const RecentFile& file, void (*told)(const std::string&));
+void finish_recent_files();
+
 }  // namespace platform

@@ -19,8 +19,9 @@ constexpr const char* REQUEST = "org.freedesktop.portal.Request";
 constexpr const char* REQUESTS_PATH = "/org/freedesktop/portal/desktop/request/";
 
 // The portal's responses: 0 chosen, 1 cancelled by the user, 2 ended
-// otherwise.
-constexpr uint32_t RESPONSE_CHOSEN = 0, RESPONSE_CANCELLED = 1;
+// otherwise (GTK's backend says so for a chooser closed with Escape or by
+// its window's close button: a cancel too, to the user).
+constexpr uint32_t RESPONSE_CHOSEN = 0, RESPONSE_CANCELLED = 1, RESPONSE_ENDED = 2;
 
 bool valid_utf8(const std::string& s) {
     for (size_t i = 0; i < s.size();) {
@@ -187,10 +188,10 @@ struct FileChooser::Request {
             q.answered(ChooserAnswer::Failed, "the portal's answer could not be read");
             return 0;
         }
-        if (response == RESPONSE_CANCELLED) {
+        if (response == RESPONSE_CANCELLED || response == RESPONSE_ENDED) {
             q.answered(ChooserAnswer::Cancelled, "");
         } else if (response != RESPONSE_CHOSEN) {
-            q.answered(ChooserAnswer::Failed, "the chooser ended without a file");
+            q.answered(ChooserAnswer::Failed, "the chooser answered " + std::to_string(response));
         } else {
             const std::string uri = first_uri(m);
             const std::string chosen = path_of_file_uri(uri);

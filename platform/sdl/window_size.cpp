@@ -22,6 +22,7 @@ WindowState windowed;    // the window when not fullscreen: as it is now
 WindowState written;     // as the file holds it
 bool unwritten = false;  // windowed differs from written
 int64_t changed_at = 0;
+std::string untold;  // what opening_size found wrong with the kept state
 
 SDL_Rect usable_area() {
     SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
@@ -71,8 +72,8 @@ void opening_size(int& width, int& height, bool& fullscreen) {
             break;
         case StateRead::Damaged:
         case StateRead::OtherVersion:
-            std::fprintf(stderr, "%s: %s is %s; the window opens at its usual size\n", program_invocation_short_name,
-                         state_path.c_str(), why.c_str());
+            // Told once the window is open: stderr is closed while it opens.
+            untold = state_path + " is " + why + "; the window opens at its usual size";
             break;
     }
     windowed = {width, height, fitting_scale(width, height), fullscreen};
@@ -80,6 +81,9 @@ void opening_size(int& width, int& height, bool& fullscreen) {
 
 void window_opened(bool fullscreen) {
     if (fullscreen) SDL_SetWindowFullscreen(window.shown, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (untold.empty()) return;
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, untold.c_str());
+    untold.clear();
 }
 
 bool window_key(const SDL_Keysym& key) {

@@ -126,7 +126,8 @@ TEST(RecentFiles, ANewListIsOneGlibReads) {
 
 // A list GLib wrote, with other programs' files and one of ours opened by
 // another program: every other bookmark is kept byte for byte, ours is
-// added to that file's applications, and a second add counts two.
+// added to that file's applications with the tile file's type, and a
+// second add counts two.
 TEST(RecentFiles, AGlibListIsKeptAndBroughtUpToDate) {
     Scratch scratch;
     const std::string list = scratch.dir + "/recently-used.xbel";
@@ -134,7 +135,8 @@ TEST(RecentFiles, AGlibListIsKeptAndBroughtUpToDate) {
     GBookmarkFile* b = g_bookmark_file_new();
     g_bookmark_file_set_mime_type(b, glib_uri(theirs).c_str(), "text/plain");
     g_bookmark_file_add_application(b, glib_uri(theirs).c_str(), "gedit", "gedit %u");
-    g_bookmark_file_set_mime_type(b, glib_uri(mine).c_str(), "application/x-tilesmith-tiles");
+    // The type as GTK's chooser guesses it where the desktop does not know it.
+    g_bookmark_file_set_mime_type(b, glib_uri(mine).c_str(), "application/octet-stream");
     g_bookmark_file_add_application(b, glib_uri(mine).c_str(), "nautilus", "nautilus %u");
     ASSERT_TRUE(g_bookmark_file_to_file(b, list.c_str(), nullptr));
     g_bookmark_file_free(b);
@@ -150,6 +152,7 @@ TEST(RecentFiles, AGlibListIsKeptAndBroughtUpToDate) {
     ASSERT_TRUE(s.loaded) << after;
     EXPECT_TRUE(s.ours);
     EXPECT_EQ(s.count, 2u);
+    EXPECT_EQ(s.mime, "application/x-tilesmith-tiles");
     GBookmarkFile* check = g_bookmark_file_new();
     ASSERT_TRUE(g_bookmark_file_load_from_file(check, list.c_str(), nullptr));
     EXPECT_EQ(g_bookmark_file_get_size(check), 2);
