@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "app/commands/file_commands.h"
+#include "app/language/language.h"
+#include "gfx/language.h"
 #include "app/recovery/recovery.h"
 #include "platform/devices/desktop.h"
 #include "platform/devices/devices.h"
+#include "platform/files/supplied_files.h"
 #include "state/history.h"
 #include "state/state.h"
 #include "state/work_file.h"
@@ -117,6 +120,34 @@ TEST(Chooser, CtrlOLoadsThePathChosenWhole) {
     ASSERT_EQ(s.io.recent_files.size(), 1u);
     EXPECT_EQ(s.io.recent_files[0].first, path);
     EXPECT_EQ(s.io.recent_files[0].second, app::TILE_FILE_TYPE);
+}
+
+// The chooser's texts are the interface's, in UTF-8 for the desktop: the
+// English catalogue's, and a translation in Hangul (drawn as Johab) turned
+// back into the same UTF-8.
+TEST(Chooser, TitlesAndFiltersInTheInterfacesLanguage) {
+    Folder folder;
+    gfx::Catalogue catalogue;
+    catalogue.entries = {{"타일 파일 열기", "타일을 여는 창 Open"}, {"타일 파일", "Tiles (.til)"}};
+    std::vector<platform::ChooserRequest> asked;
+    for (int run = 0; run < 2; ++run) {
+        platform::note_program_location();  // where the catalogues are
+        if (run == 0) app::start_language("en");
+        else gfx::use_catalogue(catalogue);
+        Script s;
+        s.io.chooser_script.push_back(Answer{ChooserAnswer::Cancelled, "", 2});
+        press_and_wait(s, run == 0 ? SHORTCUT_CTRL_I : SHORTCUT_CTRL_O, 2);
+        s.run();
+        gfx::use_originals();
+        ASSERT_EQ(s.io.chooser_requests.size(), 1u);
+        asked.push_back(s.io.chooser_requests[0]);
+    }
+    EXPECT_EQ(asked[0].title, "Take a picture");
+    EXPECT_EQ(asked[0].filters[0].name, "Pictures");
+    EXPECT_EQ(asked[0].filters[1].name, "All files");
+    EXPECT_EQ(asked[1].title, "타일을 여는 창 Open");
+    EXPECT_EQ(asked[1].filters[0].name, "Tiles (.til)");
+    EXPECT_EQ(asked[1].filters[1].name, "모든 파일");
 }
 
 // Cancel, an error, and Esc in the window while the chooser is open: the
