@@ -76,6 +76,40 @@
     canvas.focus();
   });
 
+  // Files dropped on the canvas come into the editor's folder as "Open
+  // file…" brings them; the editor opens the first at its next turn (a tile
+  // file loaded, a picture in the pick screen), as the desktop's window does.
+  canvas.addEventListener('dragover', e => {
+    if (!e.dataTransfer || !Array.from(e.dataTransfer.types).includes('Files')) return;
+    e.preventDefault();
+    e.dataTransfer.dropEffect = 'copy';
+  });
+  canvas.addEventListener('drop', async e => {
+    const files = e.dataTransfer ? Array.from(e.dataTransfer.files) : [];
+    if (!files.length) return;
+    e.preventDefault();
+    notes = [];
+    const stored = [];
+    for (const file of files) {
+      try {
+        stored.push(Module.tilesmith.add(file.name, new Uint8Array(await file.arrayBuffer())));
+        if (stored[stored.length - 1].length > 12) notes.push(['longName', stored[stored.length - 1]]);
+      } catch (error) {
+        notes.push(['notOpened', file.name]);
+      }
+    }
+    stored.forEach((name, i) => {
+      const argument = Module.allocateUTF8(name);
+      try {
+        Module._tilesmith_web_dropped(argument, i === stored.length - 1 ? 1 : 0);
+      } finally {
+        Module._free(argument);
+      }
+    });
+    showMessage();
+    canvas.focus();
+  });
+
   document.getElementById('download').addEventListener('click', () => {
     choices.replaceChildren();
     const list = Module.tilesmith.files();

@@ -44,9 +44,11 @@
 #include <cstring>
 #include <memory>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "platform/emulation/adapter.h"
+#include "platform/devices/desktop.h"
 #include "platform/devices/devices.h"
 #include "platform/emulation/presenting.h"
 #include "platform/files/storage.h"
@@ -95,7 +97,8 @@ class Binding final : public VideoDevice,
                       public MouseDevice,
                       public ConsoleDevice,
                       public ClockDevice,
-                      public SystemDevice {
+                      public SystemDevice,
+                      public DesktopDevice {
 public:
     Binding()
         : video_memory_(VIDEO_MEMORY_SIZE, 0),
@@ -111,6 +114,7 @@ public:
         d.console = this;
         d.clock = this;
         d.system = this;
+        d.desktop = this;
         return d;
     }
 
@@ -392,6 +396,38 @@ private:
     uint16_t pressed_ = 0;            // pressed since the pump before, held or not
     WaitLoop wait_loop_;
 
+public:
+    // --- the page as the desktop: files dropped on the canvas (page.js
+    // brings them into the folder first); the page's own buttons stand for
+    // a file chooser and a list of recent files ---
+
+    ChooserAnswer ask_chooser(const ChooserRequest&, std::string& why) override {
+        why = "the page brings files into the editor's folder with its Open file button";
+        return ChooserAnswer::Absent;
+    }
+    ChooserAnswer chooser_answer(std::string& text) override {
+        text = "no request";
+        return ChooserAnswer::Failed;
+    }
+    void close_chooser() override {}
+    std::vector<std::string> take_dropped_files() override {
+        if (drops_.empty()) return {};
+        std::vector<std::string> files = std::move(drops_.front());
+        drops_.erase(drops_.begin());
+        return files;
+    }
+    void add_recent_file(const std::string&, const std::string&) override {}
+
+    void dropped(const char* name, bool last) {
+        gathering_.emplace_back(name);
+        if (!last) return;
+        drops_.push_back(std::move(gathering_));
+        gathering_.clear();
+    }
+
+private:
+    std::vector<std::vector<std::string>> drops_;
+    std::vector<std::string> gathering_;
     KeyBuffer keys_;
     ShortcutQueue shortcuts_;
 };
@@ -408,3 +444,11 @@ void install_web_binding() {
 void program_ended(int status) { tilesmith_web_ended(status); }
 
 }  // namespace platform::web
+
+// A file the page dropped into the editor's folder (web/page.js), by its
+// name there; last: the drop's last file. The editor opens the first of a
+// drop at its next turn, a tile file as its load command loads one and a
+// picture in the pick screen.
+extern "C" EMSCRIPTEN_KEEPALIVE void tilesmith_web_dropped(const char* name, int last) {
+    if (platform::web::binding) platform::web::binding->dropped(name, last != 0);
+}
