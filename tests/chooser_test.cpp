@@ -57,14 +57,6 @@ Bytes tile_file(int count, uint8_t fill) {
     return b;
 }
 
-// The notice box stands in the frame (its panel mostly white).
-bool notice_shown(const Scripted& io) {
-    int white = 0;
-    for (int y = 313; y <= 370; ++y)
-        for (int x = 460; x <= 639; ++x) white += io.shown_frame[y * 640 + x] == 255;
-    return white > 180 * 58 * 3 / 4;
-}
-
 std::string run_capturing_stderr(Script& s) {
     testing::internal::CaptureStderr();
     s.run();

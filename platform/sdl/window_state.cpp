@@ -76,12 +76,9 @@ StateRead parse_window_state(const std::string& text, WindowState& state) {
 
 StateRead read_window_state(const std::string& path, WindowState& state, std::string& why) {
     if (path.empty()) return StateRead::Missing;
+    // A file this user cannot reach (another user's folders) is none.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return StateRead::Missing;
-        why = std::strerror(errno);
-        return StateRead::Damaged;
-    }
+    if (fd < 0) return StateRead::Missing;
     struct stat st {};
     std::string text;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) <= LARGEST_FILE) {

@@ -35,8 +35,9 @@ std::string window_state_path(const char* xdg_config_home, const char* home);
 std::string window_state_text(const WindowState& state);
 StateRead parse_window_state(const std::string& text, WindowState& state);
 
-// The state of the file at path; why: what a Damaged or OtherVersion file
-// is, for the one line on stderr.
+// The state of the file at path (Missing also for one that cannot be
+// opened); why: what a Damaged or OtherVersion file is, for the one line on
+// stderr.
 StateRead read_window_state(const std::string& path, WindowState& state, std::string& why);
 // "" when written (the folders made as needed), else why not.
 std::string write_window_state(const std::string& path, const WindowState& state);
