@@ -15,9 +15,10 @@ PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libxext-dev li
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind strace
                desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
                libglib2.0-bin man-db file lintian dpkg-dev fakeroot chromium
-               libglib2.0-dev dbus-daemon xdg-desktop-portal xdg-desktop-portal-gtk openbox)
-# (the desktop's file chooser, its recent files and a window manager for
-# fullscreen: the window tests run them on their own X server and bus.)
+               libglib2.0-dev dbus-daemon xdg-desktop-portal xdg-desktop-portal-gtk openbox python3-dbus python3-gi)
+# (the desktop's file chooser, its recent files, a portal of the tests' own
+# and a window manager for fullscreen: the window tests run them on their
+# own X server and bus.)
 # (dpkg-dev for `apt-get source` of the libraries the web build compiles.)
 WEB_PACKAGES=(emscripten node-acorn dpkg-dev)
 case "${TILESMITH_SETUP:-all}" in
