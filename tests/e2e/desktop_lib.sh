@@ -56,14 +56,17 @@ wait_for_chooser() {
   fail "no file chooser within 20 s"
 }
 
-# Waits up to 5 s for the chooser's window to go.
+# Waits up to 10 s for the chooser's window to go; the screen is kept in
+# the failures' folder when it does not.
 wait_chooser_gone() {
   local i
-  for ((i = 0; i < 100; i++)); do
+  for ((i = 0; i < 200; i++)); do
     xdotool search --onlyvisible --classname xdg-desktop-portal-gtk >/dev/null 2>&1 || return 0
     sleep 0.05
   done
-  fail "the file chooser is still open"
+  mkdir -p "$FAILURES"
+  import -window root "$FAILURES/chooser.png" 2>/dev/null || true
+  fail "the file chooser is still open (the screen: $FAILURES/chooser.png)"
 }
 
 # answer_chooser PATH: in the chooser, the location typed (Ctrl+L, the
@@ -71,12 +74,12 @@ wait_chooser_gone() {
 answer_chooser() {
   wait_for_chooser
   xdo windowfocus --sync "$CHOOSER"
-  sleep 0.3
-  xdo key ctrl+l
-  sleep 0.3
-  xdo key ctrl+a
-  xdo type --delay 15 "$1"
   sleep 0.5
+  xdo key ctrl+l
+  sleep 0.5
+  xdo key ctrl+a
+  xdo type --delay 20 "$1"
+  sleep 0.8
   xdo key Return
   wait_chooser_gone
   let_run

@@ -71,10 +71,14 @@ start_xvfb ${SCREEN_W}x${SCREEN_H}x24
 openbox --sm-disable >/dev/null 2>&1 &
 WM_PID=$!
 trap 'kill $WM_PID 2>/dev/null; rm -rf "$WORK" "$SCRATCH"; cleanup_e2e' EXIT
-for ((i = 0; i < 100; i++)); do
+# The window manager manages the screen once it has said so on the root
+# window (up to 20 s on a loaded machine).
+for ((i = 0; i < 400; i++)); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  kill -0 "$WM_PID" 2>/dev/null || fail "openbox ended at its start"
   sleep 0.05
 done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start within 20 s"
 
 step "the first start: the largest whole scale that fits, 2"
 start_editor
