@@ -85,4 +85,4 @@ answer_chooser() {
   let_run
 }
 
-trap 'cleanup_desktop; [ -z "${KEEP_SCRATCH:-}" ] || cp -r "$SCRATCH" /tmp/kept-scratch; rm -rf "$WORK" "$SCRATCH"; cleanup_e2e' EXIT
+trap 'cleanup_desktop; [ -z "${KEEP_SCRATCH:-}" ] || cp -r "$SCRATCH" "$KEEP_SCRATCH"; rm -rf "$WORK" "$SCRATCH"; cleanup_e2e' EXIT
