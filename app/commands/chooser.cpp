@@ -51,10 +51,11 @@ std::string utf8_of(const gfx::Text& t) {
     std::string out;
     for (const char* p = shown; *p; ++p) {
         const auto b = static_cast<unsigned char>(*p);
-        if (b < 0x80 || !p[1]) {
-            out += static_cast<char>(b & 0x7F);
+        if (b < 0x80) {
+            out += static_cast<char>(b);
             continue;
         }
+        if (!p[1]) break;  // a syllable cut short
         const unsigned code = b << 8 | static_cast<unsigned char>(*++p);
         const unsigned initial = ((code >> 10) & 0x1F) - 2, medial_code = (code >> 5) & 0x1F, final_code = code & 0x1F;
         unsigned medial = 0;
