@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <unordered_map>
 
 namespace gfx {
 
@@ -23,13 +24,14 @@ uint32_t word(const std::string& b, size_t at, bool swapped) {
 }
 
 // The string at entry i of the table at `table`: length and offset, and a
-// zero byte after it, all inside the file.
-bool string_at(const std::string& b, uint32_t table, uint32_t i, bool swapped, std::string& out) {
+// zero byte after it, all inside the file. A view into the file's bytes,
+// never a copy: entries may all name one long string.
+bool string_at(const std::string& b, uint32_t table, uint32_t i, bool swapped, std::string_view& out) {
     const uint64_t at = uint64_t{table} + uint64_t{i} * 8;
     if (at + 8 > b.size()) return false;
     const uint32_t length = word(b, at, swapped), offset = word(b, at + 4, swapped);
     if (uint64_t{offset} + length + 1 > b.size() || b[offset + length] != 0) return false;
-    out.assign(b, offset, length);
+    out = std::string_view(b).substr(offset, length);
     return true;
 }
 
@@ -51,8 +53,13 @@ std::vector<TextSlot*> all_texts() {
     return slots;
 }
 
-bool read_mo(const std::string& bytes, Catalogue& out, std::string& why) {
+bool read_mo(std::string bytes, Catalogue& out, std::string& why) {
     out.entries.clear();
+    out.bytes.clear();
+    if (bytes.size() > CATALOGUE_MAX_BYTES) {
+        why = "larger than a catalogue can be (" + std::to_string(CATALOGUE_MAX_BYTES / 1024) + " KB)";
+        return false;
+    }
     if (bytes.size() < 28) {
         why = "too short for a catalogue";
         return false;
@@ -74,20 +81,26 @@ bool read_mo(const std::string& bytes, Catalogue& out, std::string& why) {
         why = "damaged: more entries than the file holds";
         return false;
     }
+    // The views point into the catalogue's own copy of the bytes.
+    out.bytes = std::move(bytes);
+    const std::string& b = out.bytes;
+    out.entries.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
-        std::string id, str;
-        if (!string_at(bytes, originals, i, swapped, id) || !string_at(bytes, translated, i, swapped, str)) {
+        std::string_view id, str;
+        if (!string_at(b, originals, i, swapped, id) || !string_at(b, translated, i, swapped, str)) {
             why = "damaged: entry " + std::to_string(i) + " lies outside the file";
+            out.entries.clear();
+            out.bytes.clear();
             return false;
         }
         // The header (empty msgid) and plural forms are no texts of a screen.
-        if (id.empty() || id.find('\0') != std::string::npos) continue;
-        out.entries.emplace_back(std::move(id), std::move(str));
+        if (id.empty() || id.find('\0') != std::string_view::npos) continue;
+        out.entries.emplace_back(id, str);
     }
     return true;
 }
 
-bool drawable_johab(const std::string& utf8, std::string& johab) {
+bool drawable_johab(std::string_view utf8, std::string& johab) {
     johab.assign(utf8.size(), 0);
     size_t length = 0;
     if (!johab_detail::to_johab(utf8.data(), utf8.size(), johab.data(), length)) return false;
@@ -103,24 +116,37 @@ bool drawable_johab(const std::string& utf8, std::string& johab) {
     return true;
 }
 
-std::vector<std::string> use_catalogue(const Catalogue& catalogue) {
+Refused use_catalogue(const Catalogue& catalogue) {
     use_originals();
-    std::vector<std::string> undrawable;
+    // Each entry is looked at once, whatever the catalogue's size.
+    std::unordered_map<std::string_view, std::pair<TextSlot*, std::string_view>> wanted;
+    for (TextSlot* s = first_slot; s; s = s->next) wanted[s->msgid] = {s, {}};
+    for (const auto& [id, str] : catalogue.entries)
+        if (const auto it = wanted.find(id); it != wanted.end()) it->second.second = str;  // the last one holds
+    Refused refused;
     for (TextSlot* s = first_slot; s; s = s->next) {
-        // Once at start-up, a hundred texts: no index needed.
-        const std::string* str = nullptr;
-        for (const auto& e : catalogue.entries)
-            if (e.first == s->msgid) str = &e.second;
-        if (!str || str->empty()) continue;
+        const std::string_view str = wanted[s->msgid].second;
+        if (str.empty()) continue;
+        // A UTF-8 character takes at most 3 bytes for 2 once drawn (a
+        // syllable), so a longer translation needs no converting to be
+        // found too long.
+        if (str.size() > TRANSLATION_MAX_BYTES * 3 / 2) {
+            refused.too_long.push_back(s->msgid);
+            continue;
+        }
         std::string johab;
-        if (!drawable_johab(*str, johab)) {
-            undrawable.push_back(s->msgid);
+        if (!drawable_johab(str, johab)) {
+            refused.undrawable.push_back(s->msgid);
+            continue;
+        }
+        if (johab.size() > TRANSLATION_MAX_BYTES) {
+            refused.too_long.push_back(s->msgid);
             continue;
         }
         translations.push_back(std::move(johab));
         s->shown = translations.back().c_str();
     }
-    return undrawable;
+    return refused;
 }
 
 bool interface_translated() {

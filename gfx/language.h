@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gfx/johab.h"
@@ -60,22 +61,42 @@ constexpr Text text() {
 std::vector<TextSlot*> all_texts();
 
 // A catalogue: translations by msgid, in UTF-8, as a .mo file holds them.
+// The entries are views into `bytes`, the file as read: a catalogue takes
+// the file's size and 32 bytes an entry, however its entries share their
+// strings. It is not copied (the views would point into the copy's source).
 struct Catalogue {
-    std::vector<std::pair<std::string, std::string>> entries;
+    std::string bytes;
+    std::vector<std::pair<std::string_view, std::string_view>> entries;
+    Catalogue() = default;
+    Catalogue(const Catalogue&) = delete;
+    Catalogue& operator=(const Catalogue&) = delete;
 };
 
-// Reads the bytes of a GNU .mo file (either byte order). False, with the
-// reason, for anything that is not a whole, well-formed catalogue.
-bool read_mo(const std::string& bytes, Catalogue& out, std::string& why);
+// The largest catalogue read: a hundred texts take a few kilobytes.
+inline constexpr size_t CATALOGUE_MAX_BYTES = 1 << 20;
+// The longest translation shown: one line of the screen, 640 pixels of
+// 8-pixel bytes.
+inline constexpr size_t TRANSLATION_MAX_BYTES = 80;
+
+// Reads the bytes of a GNU .mo file (either byte order), taking them over.
+// False, with the reason, for anything that is not a whole, well-formed
+// catalogue, or that is larger than CATALOGUE_MAX_BYTES.
+bool read_mo(std::string bytes, Catalogue& out, std::string& why);
 
 // The Johab bytes of a UTF-8 text, or false for a character the fonts
 // cannot draw (anything but printable ASCII and the modern syllables).
-bool drawable_johab(const std::string& utf8, std::string& johab);
+bool drawable_johab(std::string_view utf8, std::string& johab);
+
+// What use_catalogue left out: the msgids of the program's texts whose
+// translation the fonts cannot draw, and of those longer than a screen line
+// (TRANSLATION_MAX_BYTES once drawn).
+struct Refused {
+    std::vector<std::string> undrawable, too_long;
+};
 
 // Every text shows its translation from the catalogue where it has one
-// that the fonts can draw, else its original. Gives the msgids of the
-// translations that could not be drawn.
-std::vector<std::string> use_catalogue(const Catalogue& catalogue);
+// that the fonts can draw and a line can hold, else its original.
+Refused use_catalogue(const Catalogue& catalogue);
 // True while a catalogue gives at least one text its translation.
 bool interface_translated();
 // Back to the originals everywhere.

@@ -2,7 +2,7 @@
 # Instructions of one editor turn on the scripted binding, counted with
 # callgrind:
 #
-#   scripts/callgrind_turn.sh [N] [idle|paint|drag|idle-copies]   # N turns, default 1000
+#   scripts/callgrind_turn.sh [N] [idle|paint|drag|idle-copies|map-idle|map-stroke]   # N turns, default 1000
 #
 #   idle   a whole turn of the main loop (frame, cursor, buttons, present,
 #          retrace wait on the binding's virtual clock), the pointer resting
@@ -12,6 +12,10 @@
 #   drag   one pass of a held drag: cursor and present (BM_DragPass)
 #   idle-copies  the idle turn with the recovery copy's schedule running at
 #          every pass, as in the program (an unchanged work)
+#   map-idle    one pass of the map screen (keys, picture, cursor, present,
+#          buttons, title), the pointer resting on the map
+#   map-stroke  the same with the left button held, the pointer a cell
+#          further every pass, a tile placed every pass
 #
 # TILESMITH_BENCH_LANG=en counts the turns of the English interface.
 #
@@ -29,7 +33,9 @@ case $which in
   idle-copies) bench=BM_EditorTurnsCounted; export TILESMITH_BENCH_COPIES=1 ;;
   paint) bench=BM_HeldPaintTurnsCounted ;;
   drag) bench=BM_DragPassesCounted ;;
-  *) echo "unknown turn $which (idle, paint, drag or idle-copies)" >&2; exit 1 ;;
+  map-idle) bench=BM_MapIdlePassesCounted ;;
+  map-stroke) bench=BM_MapStrokePassesCounted ;;
+  *) echo "unknown turn $which (idle, paint, drag, idle-copies, map-idle or map-stroke)" >&2; exit 1 ;;
 esac
 command -v valgrind >/dev/null || { echo "valgrind is needed (apt-get install valgrind)" >&2; exit 1; }
 cmake --build "$build" -j8 --target tilesmith_bench >/dev/null

@@ -5,7 +5,8 @@
 #   scripts/make_screens.sh [directory, default docs/screens]
 #
 # Writes editor.png, menu.png, prompt.png, notice.png, confirm.png,
-# threshold.png, rgb-editor.png, pick.png and no-hfont.png (640 x 480 each). Needs a built build/.
+# threshold.png, rgb-editor.png, map.png, pick.png and no-hfont.png (640 x 480
+# each). Needs a built build/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 out="$(mkdir -p "${1:-$here/docs/screens}" && cd "${1:-$here/docs/screens}" && pwd)"
@@ -77,6 +78,29 @@ menu_click 594 444            # RGBEDIT on the left colour
 xdotool type --delay 60 "20"
 shot rgb-editor
 xdotool key Escape Escape Escape; sleep 0.3
+
+# The map screen: a second tile, then both laid out on the map.
+point_at 250 470; sleep 0.4   # off the menu
+xdotool key Next; sleep 0.3
+click_at 500 360              # 예: tile 2 is made
+click_at 546 54               # left colour: swatch 40
+point_at 240 240; sleep 0.15; xdotool key f; sleep 0.2
+click_at 558 90 3             # right colour: swatch 89
+for c in 65 90 115 140; do click_at "$c" "$c" 3; done
+point_at 250 470; sleep 0.2
+xdotool key m; sleep 0.3
+drag 23 23 327 23             # tile 2 along row 1, columns 1 to 20
+drag 23 39 23 343             # and down column 1
+xdotool key Prior; sleep 0.2  # tile 1
+for r in 3 5 7; do
+  for c in 3 5 7 9 11; do click_at $((16 * c + 7)) $((16 * r + 7)); done
+  xdotool key r; sleep 0.1
+done
+xdotool key Next h; sleep 0.2  # tile 2, flipped
+drag 71 151 311 311
+point_at 200 200
+shot map
+xdotool key m; sleep 0.3
 
 # A picture of 256 colours made here, for the picture pick.
 convert -seed 7 -size 640x480 plasma:fractal -blur 0x2 -colors 256 -type Palette -compress None \

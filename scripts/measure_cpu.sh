@@ -17,6 +17,7 @@
 #             make one
 #   browser   the tile browser ("미리보기")
 #   preview   the seamless preview (key T), the pointer resting on the copies
+#   map       the map screen (key M), the pointer resting on the map
 #   help      the help screen waiting for a button, its lines all shown
 #   credits   the credits screen, the same
 #   pick      the picture pick: "Pcx 파일" on a picture made for the run
@@ -42,7 +43,7 @@
 # the median per scenario and scale. Needs a built build/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-scenarios=${1:-idle menu drag release prompt confirm browser preview help credits pick chooser pause floor timer}
+scenarios=${1:-idle menu drag release prompt confirm browser preview map help credits pick chooser pause floor timer}
 runs=${2:-3}
 seconds=${3:-10}
 scales=${SCALES:-1 2 3}
@@ -106,6 +107,7 @@ enter() {
     confirm) menu_command 504 325 ;;    # 다음타일
     browser) menu_command 594 421 ;;    # 미리보기
     preview) point_at 200 200; sleep 0.2; xdotool key t; sleep 0.2; point_at 300 200 ;;
+    map) point_at 200 200; sleep 0.2; xdotool key m; sleep 0.2; point_at 300 200 ;;
     help) menu_command 504 253; sleep 2.5 ;;     # 도움말: three pauses of 650 ms
     credits) menu_command 504 277; sleep 1.2 ;;  # 제작팀: one pause
     pick)

@@ -20,6 +20,8 @@ TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev
 # and a window manager for fullscreen: the window tests run them on their
 # own X server and bus.)
 # (dpkg-dev for `apt-get source` of the libraries the web build compiles.)
+# Tiled's renderer (tmxrasterizer) and Pillow draw and make the maps' pictures.
+TEST_PACKAGES+=(tiled python3-pil)
 WEB_PACKAGES=(emscripten node-acorn dpkg-dev)
 case "${TILESMITH_SETUP:-all}" in
   all) PACKAGES+=("${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}") ;;

@@ -7,10 +7,12 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 #if defined(__GLIBC__) || defined(__EMSCRIPTEN__)
 #include <malloc.h>
 #endif
 
+#include "state/map.h"
 #include "state/state.h"
 #include "state/work_file.h"
 #include "state/work_status.h"
@@ -19,16 +21,18 @@ namespace state {
 
 namespace {
 
-// A run of changed bytes, at an offset into the work.
+// A run of changed bytes, at an offset into what the history keeps: the
+// work's bytes, then the map's (MAP_BASE on).
 struct Range {
     uint32_t offset, length;
 };
 
 // The file a step's other side belongs to, for a step that replaced the
-// work (a load, new work): its path, what was on disk, and its saved point.
+// work (a load, new work): its path, what was on disk there and under its
+// map file's name, and its saved point.
 struct FileSide {
     std::string path;
-    FileSeen seen;
+    FileSeen seen, map_seen;
     uint64_t saved;
 };
 
@@ -46,16 +50,19 @@ struct Step {
 static_assert(alignof(Range) <= alignof(Step) && sizeof(Step) % alignof(Range) == 0);
 
 constexpr size_t WORK_SIZE = sizeof(Work);
-static_assert(WORK_SIZE < UINT32_MAX);
 constexpr size_t PALETTE_OFFSET = offsetof(Work, palette);
 constexpr size_t PALETTE_BYTES = sizeof(Work::palette);
+// The map follows the work in the offsets of the ranges: its size, then its
+// rows of MAP_SIDE_LIMIT cells each.
+constexpr size_t MAP_BASE = WORK_SIZE;
+constexpr size_t MAP_ROWS_OFFSET = offsetof(TileMap, cells);
+constexpr size_t MAP_ROW_BYTES = MAP_SIDE_LIMIT * sizeof(MapCell);
+constexpr size_t KEPT_SIZE = WORK_SIZE + sizeof(TileMap);
+static_assert(KEPT_SIZE < UINT32_MAX);
 
 // Two changed runs this close are kept as one: the equal bytes between them
 // cost no more than the record of another range.
 constexpr size_t JOIN_GAP = sizeof(Range);
-// A range and the equal bytes that follow it take at least JOIN_GAP + 1
-// bytes, so no comparison of the work finds more ranges than this.
-constexpr size_t MAX_RANGES = WORK_SIZE / (JOIN_GAP + 1) + 1;
 
 // The steps held, oldest first, in a ring indexed by absolute step numbers:
 // steps first to end - 1 are held, and the work stands after step
@@ -70,17 +77,41 @@ constexpr uint64_t NOT_REACHABLE = UINT64_MAX;
 uint64_t saved = 0;
 uint64_t generation = 0;
 
-// The open step: the part of the work it may change, and the copy of that
-// part taken when it began (at the same offsets as in the work).
+// The open step: the parts of the work and the map it may change, and the
+// copy of them taken when it began (at the same offsets as they are kept).
+// A part that is the map's size and its rows in use (map_in_use) grows at
+// the end of the step to the rows in use then: the rows added were empty.
+struct Part {
+    size_t offset, length;
+};
 bool open = false;
-size_t open_offset = 0, open_length = 0;
+Part open_parts[2];
+int open_part_count = 0;
+bool open_map_in_use = false;  // the last part is the map's size and rows in use
+int open_first_row = 0, open_last_row = -1;  // a step of map rows: those rows
+StepScope open_scope = StepScope::CurrentTile;
 uint16_t open_tile = 0;
-alignas(64) uint8_t before[WORK_SIZE];
-Range found[MAX_RANGES];
+// Where the open step was last found to differ from its copy: looked at first
+// when asked again (a stroke's first changed cell stays changed).
+size_t open_known_difference = SIZE_MAX;
+alignas(64) uint8_t before[KEPT_SIZE];
+std::vector<Range> found;
+
+// The ranges of a large step are many; their room is given back after it
+// (the history counts only the steps' own memory).
+void release_found() {
+    if (found.capacity() > 1024) std::vector<Range>().swap(found);
+}
 
 Step*& slot(uint64_t n) { return ring[n % HISTORY_STEP_LIMIT]; }
 
 uint8_t* work_bytes() { return reinterpret_cast<uint8_t*>(&work); }
+uint8_t* map_bytes() { return reinterpret_cast<uint8_t*>(&work_map); }
+// The kept bytes at an offset: the work's below MAP_BASE, the map's above.
+uint8_t* kept_at(size_t offset) { return offset < MAP_BASE ? work_bytes() + offset : map_bytes() + (offset - MAP_BASE); }
+
+// The map's size and its rows in use, as one part.
+Part map_in_use() { return {MAP_BASE, MAP_ROWS_OFFSET + static_cast<size_t>(work_map.height) * MAP_ROW_BYTES}; }
 
 // What the allocator holds for a block: its usable size and its size word.
 size_t allocated_size(void* block, size_t asked) {
@@ -124,9 +155,9 @@ size_t next_agreement(const uint8_t* a, const uint8_t* b, size_t p, size_t n) {
     return p;
 }
 
-// The runs in which the n bytes at a and b differ, at offsets from `base`.
-size_t find_changes(const uint8_t* a, const uint8_t* b, size_t n, size_t base) {
-    size_t count = 0;
+// The runs in which the n bytes at a and b differ, at offsets from `base`,
+// added to `found`.
+void find_changes(const uint8_t* a, const uint8_t* b, size_t n, size_t base) {
     size_t i = next_difference(a, b, 0, n);
     while (i < n) {
         const size_t start = i;
@@ -137,10 +168,9 @@ size_t find_changes(const uint8_t* a, const uint8_t* b, size_t n, size_t base) {
             if (next >= n || next - last > JOIN_GAP) break;
             i = next;
         }
-        found[count++] = {static_cast<uint32_t>(base + start), static_cast<uint32_t>(last - start + 1)};
+        found.push_back({static_cast<uint32_t>(base + start), static_cast<uint32_t>(last - start + 1)});
         i = next;
     }
-    return count;
 }
 
 void free_step(Step* s) {
@@ -176,28 +206,29 @@ void push(Step* s) {
     bytes_held += s->allocated;
 }
 
-// The bytes of the step and the work's change places, a block at a time
-// through a buffer (std::swap_ranges goes byte by byte).
-bool swap_with_work(Step* s) {
-    uint8_t* w = work_bytes();
+// The bytes of the step and the work's (or the map's) change places, a
+// block at a time through a buffer (std::swap_ranges goes byte by byte).
+StepApplied swap_with_work(Step* s) {
     uint8_t* kept = s->bytes();
-    bool palette = false;
+    StepApplied applied{true, false, false};
     uint8_t buffer[4096];
     for (uint32_t r = 0; r < s->range_count; ++r) {
         const Range& range = s->ranges()[r];
+        uint8_t* w = kept_at(range.offset);
         for (uint32_t done = 0; done < range.length;) {
             const size_t n = std::min<size_t>(sizeof buffer, range.length - done);
-            uint8_t* at = w + range.offset + done;
+            uint8_t* at = w + done;
             std::memcpy(buffer, at, n);
             std::memcpy(at, kept, n);
             std::memcpy(kept, buffer, n);
             kept += n;
             done += static_cast<uint32_t>(n);
         }
-        palette |= range.offset < PALETTE_OFFSET + PALETTE_BYTES &&
-                   range.offset + range.length > PALETTE_OFFSET;
+        applied.palette_changed |= range.offset < PALETTE_OFFSET + PALETTE_BYTES &&
+                                   range.offset + range.length > PALETTE_OFFSET;
+        applied.map_changed |= range.offset >= MAP_BASE;
     }
-    return palette;
+    return applied;
 }
 
 // The work's file and its saved point change places with the step's: undo
@@ -206,9 +237,10 @@ bool swap_with_work(Step* s) {
 // meanwhile is out of reach.
 void swap_file_side(Step* s) {
     if (!s->file) return;
-    FileSide here{work_file(), work_file_seen(), saved};
+    FileSide here{work_file(), work_file_seen(), work_map_file_seen(), saved};
     const uint64_t back = s->file->saved;
     restore_work_file(s->file->path, s->file->seen);
+    restore_work_map_file_seen(s->file->map_seen);
     saved = back != NOT_REACHABLE && back >= first && back <= end ? back : NOT_REACHABLE;
     *s->file = std::move(here);
 }
@@ -221,29 +253,73 @@ uint16_t below_tile_count(uint16_t tile) {
 
 bool close_step();
 
-void begin_step(StepScope scope) {
+namespace {
+
+// The parts of the open step, from its scope, and their copy.
+void take_before() {
+    open_part_count = 0;
+    open_map_in_use = false;
+    switch (open_scope) {
+        case StepScope::CurrentTile:
+            open_parts[open_part_count++] = {static_cast<size_t>(current_tile) * TILE_SIZE, TILE_SIZE};
+            break;
+        case StepScope::Work:
+            open_parts[open_part_count++] = {0, WORK_SIZE};
+            open_parts[open_part_count++] = map_in_use();
+            open_map_in_use = true;
+            break;
+        case StepScope::Map:
+            open_parts[open_part_count++] = map_in_use();
+            open_map_in_use = true;
+            break;
+        case StepScope::MapRows:
+            open_parts[open_part_count++] = {MAP_BASE + MAP_ROWS_OFFSET + static_cast<size_t>(open_first_row) * MAP_ROW_BYTES,
+                                             static_cast<size_t>(open_last_row - open_first_row + 1) * MAP_ROW_BYTES};
+            break;
+    }
+    for (int p = 0; p < open_part_count; ++p)
+        std::memcpy(before + open_parts[p].offset, kept_at(open_parts[p].offset), open_parts[p].length);
+    open_known_difference = SIZE_MAX;
+}
+
+void begin(StepScope scope) {
     end_step();
     open = true;
     open_tile = current_tile;
-    if (scope == StepScope::CurrentTile) {
-        open_offset = static_cast<size_t>(current_tile) * TILE_SIZE;
-        open_length = TILE_SIZE;
-    } else {
-        open_offset = 0;
-        open_length = WORK_SIZE;
-    }
-    std::memcpy(before + open_offset, work_bytes() + open_offset, open_length);
+    open_scope = scope;
+    take_before();
+}
+
+// A map whose rows in use grew within the step: the rows added were empty
+// before it, and the part takes them in.
+void grow_map_part() {
+    if (!open_map_in_use) return;
+    Part& part = open_parts[open_part_count - 1];
+    const Part now = map_in_use();
+    if (now.length <= part.length) return;
+    std::memset(before + part.offset + part.length, 0, now.length - part.length);
+    part.length = now.length;
+}
+
+}  // namespace
+
+void begin_step(StepScope scope) { begin(scope); }
+
+void begin_map_rows_step(int first_row, int last_row) {
+    open_first_row = std::clamp(first_row, 0, MAP_SIDE_LIMIT - 1);
+    open_last_row = std::clamp(last_row, open_first_row, MAP_SIDE_LIMIT - 1);
+    begin(StepScope::MapRows);
 }
 
 bool step_open() { return open; }
 
 void end_step() { close_step(); }
 
-// Ends the open step; true when it became a step.
-bool close_step() {
-    if (!open) return false;
-    open = false;
-    const size_t count = find_changes(before + open_offset, work_bytes() + open_offset, open_length, open_offset);
+namespace {
+
+// The changed ranges found become a step; true when they did.
+bool record_found() {
+    const size_t count = found.size();
     if (count == 0) return false;
 
     size_t changed = 0;
@@ -269,7 +345,7 @@ bool close_step() {
     s->allocated = static_cast<uint32_t>(allocated_size(s, asked));
     s->tile_before = open_tile;
     s->tile_after = current_tile;
-    std::memcpy(s->ranges(), found, count * sizeof(Range));
+    std::memcpy(s->ranges(), found.data(), count * sizeof(Range));
     uint8_t* kept = s->bytes();
     for (size_t r = 0; r < count; ++r) {
         std::memcpy(kept, before + found[r].offset, found[r].length);
@@ -279,36 +355,54 @@ bool close_step() {
     return true;
 }
 
+}  // namespace
+
+// Ends the open step; true when it became a step.
+bool close_step() {
+    if (!open) return false;
+    open = false;
+    grow_map_part();
+    found.clear();
+    for (int p = 0; p < open_part_count; ++p)
+        find_changes(before + open_parts[p].offset, kept_at(open_parts[p].offset), open_parts[p].length,
+                     open_parts[p].offset);
+    const bool stepped = record_found();
+    release_found();
+    return stepped;
+}
+
 void note_work_rewritten(const void* at, size_t size) {
     if (!open) return;
     const size_t offset = static_cast<size_t>(static_cast<const uint8_t*>(at) - work_bytes());
-    const size_t from = std::max(offset, open_offset);
-    const size_t to = std::min(offset + size, open_offset + open_length);
-    if (from < to) std::memcpy(before + from, work_bytes() + from, to - from);
+    for (int p = 0; p < open_part_count; ++p) {
+        const size_t from = std::max(offset, open_parts[p].offset);
+        const size_t to = std::min(offset + size, open_parts[p].offset + open_parts[p].length);
+        if (from < to) std::memcpy(before + from, kept_at(from), to - from);
+    }
 }
 
 StepApplied undo_step() {
     end_step();
     if (position == first) return {};
     Step* s = slot(position - 1);
-    const bool palette = swap_with_work(s);
+    const StepApplied applied = swap_with_work(s);
     --position;
     swap_file_side(s);
     ++generation;
     current_tile = below_tile_count(s->tile_before);
-    return {true, palette};
+    return applied;
 }
 
 StepApplied redo_step() {
     end_step();
     if (position == end) return {};
     Step* s = slot(position);
-    const bool palette = swap_with_work(s);
+    const StepApplied applied = swap_with_work(s);
     ++position;
     swap_file_side(s);
     ++generation;
     current_tile = below_tile_count(s->tile_after);
-    return {true, palette};
+    return applied;
 }
 
 size_t undo_steps_held() { return static_cast<size_t>(position - first); }
@@ -328,10 +422,25 @@ void clear_history() {
 uint64_t work_generation() { return generation; }
 
 // An open step is compared too: a stroke still held has changed the work
-// before it is a step (256 bytes; inside a command, the whole work).
+// before it is a step (256 bytes; on the map, the rows of the view; inside a
+// command, the whole work and map). The place of the last difference found
+// is looked at first, so a stroke costs the comparison once.
 bool work_modified() {
     if (position != saved) return true;
-    return open && std::memcmp(before + open_offset, work_bytes() + open_offset, open_length) != 0;
+    if (!open) return false;
+    if (open_known_difference != SIZE_MAX && before[open_known_difference] != *kept_at(open_known_difference))
+        return true;
+    grow_map_part();
+    for (int p = 0; p < open_part_count; ++p) {
+        const Part& part = open_parts[p];
+        const size_t at = next_difference(before + part.offset, kept_at(part.offset), 0, part.length);
+        if (at < part.length) {
+            open_known_difference = part.offset + at;
+            return true;
+        }
+    }
+    open_known_difference = SIZE_MAX;
+    return false;
 }
 
 namespace {
@@ -341,7 +450,7 @@ void reopen(bool was_open) {
     if (!was_open) return;
     open = true;
     open_tile = current_tile;
-    std::memcpy(before + open_offset, work_bytes() + open_offset, open_length);
+    take_before();
 }
 
 }  // namespace
@@ -358,7 +467,7 @@ void note_work_saved() {
 
 void note_work_replaced(const std::string& path) {
     const bool was_open = open;
-    FileSide old{work_file(), work_file_seen(), 0};
+    FileSide old{work_file(), work_file_seen(), work_map_file_seen(), 0};
     const bool stepped = close_step();
     old.saved = saved;
     // Out of memory for the side: the step undoes the bytes, not the name.

@@ -1,8 +1,10 @@
-// The undo history of the work (state::work). A step is one action of the
-// user's: a painting gesture or a menu command. At its start a copy is taken
-// of what it may change (the current tile, or the whole work); at its end the
-// copy is compared with the work, and only the bytes that differ are kept. A
-// step that changed nothing is no step, whatever the command was.
+// The undo history of the work (state::work) and its map (state::work_map,
+// state/map.h). A step is one action of the user's: a painting gesture, a
+// stroke on the map or a menu command. At its start a copy is taken of what
+// it may change (the current tile, rows of the map, or the whole work with
+// the map); at its end the copy is compared with the work and the map, and
+// only the bytes that differ are kept. A step that changed nothing is no
+// step, whatever the command was.
 //
 // A step keeps the bytes of the other side: before an undo, the bytes as they
 // were before the step; after it, the bytes as they were after. Undo and redo
@@ -27,12 +29,17 @@ inline constexpr size_t HISTORY_BYTE_LIMIT = size_t{32} << 20;
 // What a step may change, copied when it begins.
 enum class StepScope {
     CurrentTile,  // a painting gesture: the current tile alone
-    Work,         // a menu command: the whole work
+    Work,         // a menu command: the whole work and the map
+    Map,          // a change of the map's size: the map alone
+    MapRows,      // begun by begin_map_rows_step only
 };
 
 // Begins a step (ending one still open). The current tile is noted as the
 // one to show when the step is undone.
 void begin_step(StepScope scope);
+// Begins a step that may change the cells of the map's rows first_row to
+// last_row alone (a stroke on the map screen, inside the rows it shows).
+void begin_map_rows_step(int first_row, int last_row);
 bool step_open();
 // Ends the open step, if any: the changed bytes become a step, which drops
 // the steps that could be redone. The current tile is noted as the one to
@@ -50,6 +57,7 @@ void note_work_rewritten(const void* at, size_t size);
 struct StepApplied {
     bool done = false;  // false: nothing to undo or redo, nothing changed
     bool palette_changed = false;
+    bool map_changed = false;
 };
 StepApplied undo_step();
 StepApplied redo_step();

@@ -1,6 +1,7 @@
 #include "state/state.h"
 
 #include "state/history.h"
+#include "state/map.h"
 #include "state/work_file.h"
 
 namespace state {
@@ -17,6 +18,7 @@ uint8_t* BackdropBuffer;
 
 void reset_state() {
     work = Work{};
+    reset_map(work_map);
     current_tile = 0;
     left_colour = 0;
     right_colour = 131;

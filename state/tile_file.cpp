@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files/supplied_files.h"
+#include "state/map_file.h"
 
 namespace state {
 
@@ -74,22 +75,34 @@ TileFileResult write_tile_file(Work& w, const char* name) {
 
 namespace {
 
-TileFileResult write_with(Work& w, const char* name, platform::ReplaceResult& detail, bool new_file_only) {
-    // The record takes the signature and the colours once the file holds them.
-    TileFileHeaderRecord header = w.header;
-    std::memcpy(header.signature, SIGNATURE_TEXT, sizeof SIGNATURE_TEXT);
-    std::memcpy(header.tile_colours, w.palette, sizeof header.tile_colours);
-    const std::vector<platform::FilePart> parts = {
-        {&header, TILE_FILE_HEADER_SIZE}, {w.tiles, static_cast<size_t>(w.header.tile_count) * TILE_SIZE}};
-    detail = new_file_only ? platform::create_file(name, parts) : platform::replace_file(name, parts);
+TileFileResult result_of(const platform::ReplaceResult& detail) {
     switch (detail.failed) {
-        case platform::ReplaceStep::Done:
-            w.header = header;
-            return TileFileResult::Ok;
+        case platform::ReplaceStep::Done: return TileFileResult::Ok;
         case platform::ReplaceStep::Target:
         case platform::ReplaceStep::Create: return TileFileResult::CannotOpen;
         default: return TileFileResult::CannotWrite;
     }
+}
+
+// The record as the file holds it: the signature and the colours rewritten.
+TileFileHeaderRecord header_to_write(const Work& w) {
+    TileFileHeaderRecord header = w.header;
+    std::memcpy(header.signature, SIGNATURE_TEXT, sizeof SIGNATURE_TEXT);
+    std::memcpy(header.tile_colours, w.palette, sizeof header.tile_colours);
+    return header;
+}
+
+std::vector<platform::FilePart> parts_of(const Work& w, const TileFileHeaderRecord& header) {
+    return {{&header, TILE_FILE_HEADER_SIZE}, {w.tiles, static_cast<size_t>(w.header.tile_count) * TILE_SIZE}};
+}
+
+TileFileResult write_with(Work& w, const char* name, platform::ReplaceResult& detail, bool new_file_only) {
+    // The record takes the signature and the colours once the file holds them.
+    const TileFileHeaderRecord header = header_to_write(w);
+    const std::vector<platform::FilePart> parts = parts_of(w, header);
+    detail = new_file_only ? platform::create_file(name, parts) : platform::replace_file(name, parts);
+    if (detail.ok()) w.header = header;
+    return result_of(detail);
 }
 
 }  // namespace
@@ -100,6 +113,25 @@ TileFileResult write_tile_file(Work& w, const char* name, platform::ReplaceResul
 
 TileFileResult write_new_tile_file(Work& w, const char* name, platform::ReplaceResult& detail) {
     return write_with(w, name, detail, true);
+}
+
+TileFileResult write_tile_and_map_files(Work& w, const char* name, const TileMap& m, const std::string& map_path,
+                                        platform::ReplaceResult& detail) {
+    const TileFileHeaderRecord header = header_to_write(w);
+    const std::vector<uint8_t> map_bytes = map_file_bytes(m);
+    detail = platform::replace_files({{name, parts_of(w, header)}, {map_path, {{map_bytes.data(), map_bytes.size()}}}});
+    // The tile file in place and the map's rename failed: the record is the
+    // file's all the same.
+    if (detail.ok() || !detail.replaced.empty()) w.header = header;
+    return result_of(detail);
+}
+
+std::vector<uint8_t> tile_file_bytes(const Work& w) {
+    const TileFileHeaderRecord header = header_to_write(w);
+    std::vector<uint8_t> bytes(TILE_FILE_HEADER_SIZE + static_cast<size_t>(w.header.tile_count) * TILE_SIZE);
+    std::memcpy(bytes.data(), &header, TILE_FILE_HEADER_SIZE);
+    std::memcpy(bytes.data() + TILE_FILE_HEADER_SIZE, w.tiles, bytes.size() - TILE_FILE_HEADER_SIZE);
+    return bytes;
 }
 
 }  // namespace state

@@ -8,7 +8,12 @@
 // The first 438 bytes are the work's header record itself.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/files/replace_file.h"
+#include "state/map.h"
 #include "state/state.h"
 
 namespace state {
@@ -41,5 +46,17 @@ TileFileResult write_tile_file(Work& w, const char* name, platform::ReplaceResul
 // A new file only (platform::create_file): CannotOpen, with EEXIST in the
 // detail, when the name is taken.
 TileFileResult write_new_tile_file(Work& w, const char* name, platform::ReplaceResult& detail);
+// The tile file and its map file (state/map_file.h) replaced together, the
+// map's last, through one call of platform::replace_files: each is written
+// whole to its temporary file first, so a failure to write either leaves
+// both as they were. Only a failed rename of the map file, after the tile
+// file's, leaves the tile file new and the map file old (detail.replaced
+// names the tile file then; the record is rewritten as on success).
+TileFileResult write_tile_and_map_files(Work& w, const char* name, const TileMap& m, const std::string& map_path,
+                                        platform::ReplaceResult& detail);
+
+// The bytes write_tile_file writes for w, for a caller that replaces the
+// file together with others (platform::replace_files). w is not changed.
+std::vector<uint8_t> tile_file_bytes(const Work& w);
 
 }  // namespace state

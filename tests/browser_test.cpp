@@ -6,14 +6,19 @@
 #include <vector>
 
 #include "app/screens/browser.h"
+#include "app/language/language.h"
 #include "gfx/draw.h"
+#include "gfx/language.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
+#include "platform/devices/devices.h"
+#include "platform/files/supplied_files.h"
 #include "platform/scripted/scripted.h"
 #include "state/state.h"
 #include "support/harness.h"
 #include "support/image.h"
+#include "support/text_region.h"
 
 namespace {
 
@@ -201,6 +206,44 @@ TEST_F(BrowserTest, RightButtonDoesNotLeave) {
     io.step(0, 0);
     EXPECT_FALSE(browse());
     EXPECT_EQ(io.range_x_max, 624 * 8);
+}
+
+// Esc leaves with nothing chosen, the grid's range and cursor given back;
+// an Esc pressed before the browser opened was for the screen before it.
+// In English the screen names both ways out; the original has no such line.
+TEST_F(BrowserTest, EscLeavesWithNothingChosen) {
+    for (bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "original");
+        Scripted run;
+        start(run);
+        platform::note_program_location(TILESMITH_BUILD_DIR "/tilesmith_tests");
+        if (english) app::start_language("en");
+        state::tile_count = 10;
+        state::current_tile = 3;
+        run.shortcut_now(platform::SHORTCUT_ESC);  // before it opened
+        Screen before_esc;
+        run.step(5 * 16 + 2, 4, 0, 2);
+        run.then([&] {
+            before_esc = run.shown_frame;
+            run.press_now(platform::SHORTCUT_ESC);
+        });
+        run.step(5 * 16 + 2, 4);
+        run.step(5 * 16 + 2, 4);
+        const bool left = browse();
+        gfx::use_originals();
+        EXPECT_TRUE(left);
+        EXPECT_EQ(run.frames_shown, 2);
+        EXPECT_EQ(state::current_tile, 3);
+        EXPECT_EQ(run.range_x_max, 639 * 8);
+        EXPECT_EQ(run.range_y_max, 479 * 8);
+        const char* hint = "Click a tile to choose it, or Esc to choose none.";
+        if (english) {
+            EXPECT_TRUE(harness::region_shows_text(before_esc.data(), 200, 403, 638, 478, app::BROWSER_HINT_X,
+                                                   app::BROWSER_HINT_Y, hint, 255));
+        } else {
+            EXPECT_TRUE(before_esc == pass_reference(5 * 16 + 2, 4, 5, "6", true));
+        }
+    }
 }
 
 // TILESMITH_WRITE_SCREENSHOTS=<dir> writes the browser over a full bank.

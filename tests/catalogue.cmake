@@ -10,3 +10,8 @@ add_test(NAME Catalogues COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/catalogue_chec
 add_test(NAME CataloguePlantedFaults COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/catalogue_planted.sh
          ${CMAKE_SOURCE_DIR}/po ${CMAKE_BINARY_DIR})
 set_tests_properties(Catalogues CataloguePlantedFaults PROPERTIES LABELS unit)
+# The README and the user guide name every command, tool, notice and question
+# by its English label, with the Korean in brackets.
+add_test(NAME DocsNameTheEnglishLabels COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/docs_labels.py
+         ${CMAKE_SOURCE_DIR})
+set_tests_properties(DocsNameTheEnglishLabels PROPERTIES LABELS unit)

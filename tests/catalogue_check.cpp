@@ -6,7 +6,8 @@
 // CATALOGUE.mo is a po/<language>.po as msgfmt makes it, which leaves out
 // fuzzy and untranslated entries. Every text the program holds must be in
 // the template and translated in every catalogue, with characters the fonts
-// draw, and must lie inside the inner edges of its box where it is drawn.
+// draw, and must lie inside the inner edges of its box where it is drawn,
+// a translation with a blank pixel of the box round its own.
 // Each fault is one line on stdout naming the msgid and the box; the status
 // is 1 when there is any.
 #include <cstdio>
@@ -41,11 +42,14 @@ bool blank_glyph(unsigned char c) {
 }
 
 void check_language(const std::string& language, const gfx::Catalogue& c, std::vector<std::string>& faults) {
-    std::set<std::string> translated;
+    std::set<std::string, std::less<>> translated;
     for (const auto& [id, str] : c.entries)
-        if (!str.empty()) translated.insert(id);
-    for (const std::string& id : gfx::use_catalogue(c))
+        if (!str.empty()) translated.insert(std::string(id));
+    const gfx::Refused refused = gfx::use_catalogue(c);
+    for (const std::string& id : refused.undrawable)
         faults.push_back(language + ": msgid \"" + id + "\": its translation has characters the fonts lack");
+    for (const std::string& id : refused.too_long)
+        faults.push_back(language + ": msgid \"" + id + "\": its translation is longer than a line of the screen");
     for (gfx::TextSlot* s : gfx::all_texts()) {
         if (!translated.count(s->msgid)) {
             faults.push_back(language + ": msgid \"" + s->msgid + "\" is not translated (missing, empty or fuzzy)");
@@ -79,8 +83,8 @@ int main(int argc, char** argv) {
     for (const std::string& f : app::text_place_faults()) faults.push_back("original: " + f);
     gfx::Catalogue all;
     if (read_catalogue(argv[2], all, faults)) {
-        std::set<std::string> ids;
-        for (const auto& e : all.entries) ids.insert(e.first);
+        std::set<std::string, std::less<>> ids;
+        for (const auto& e : all.entries) ids.insert(std::string(e.first));
         for (gfx::TextSlot* s : gfx::all_texts())
             if (!ids.count(s->msgid))
                 faults.push_back(std::string("msgid \"") + s->msgid + "\" is drawn but missing from po/tilesmith.pot");

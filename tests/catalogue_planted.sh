@@ -49,6 +49,17 @@ plant "overflow of a menu column" en.po \
 plant "overflow of the question box" en.po \
   't.replace("msgstr \"Delete this tile?\"", "msgstr \"Shall this tile be deleted?\"")' \
   'msgid "이번 타일을 지울까요?"' 'overflows the question and notice box'
+# Inside the box by its columns, but a pixel on the box's border: below (a
+# descender on the line under the label), and at the right.
+plant "a descender on the border" en.po \
+  't.replace("msgstr \"Current\"", "msgstr \"Currency\"")' \
+  'msgid "현재타일"' "overflows the tile panel's label cell" 'leave no blank pixel inside the border'
+plant "a letter on the right border" en.po \
+  't.replace("msgstr \"Tiles\"", "msgstr \"Tiles  T\"")' \
+  'msgid "최대타일"' "overflows the tile panel's label cell" 'leave no blank pixel inside the border'
+plant "a translation longer than a screen line" en.po \
+  't.replace("msgstr \"Pick\"", "msgstr \"" + "Pick " * 20 + "\"")' \
+  'msgid "색추출": its translation is longer than a line of the screen'
 plant "a translation missing" en.po \
   't.replace("msgid \"아니오\"\nmsgstr \"No\"\n", "")' \
   'msgid "아니오" is not translated'

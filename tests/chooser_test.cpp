@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "platform/devices/devices.h"
 #include "platform/files/supplied_files.h"
 #include "state/history.h"
+#include "state/map.h"
+#include "state/map_file.h"
 #include "state/state.h"
 #include "state/work_file.h"
 #include "state/work_status.h"
@@ -298,6 +301,38 @@ TEST(Chooser, ChosenPathsFollowTheSavesRules) {
     EXPECT_FALSE(fs::exists(palette));
     EXPECT_EQ(harness::read_file(work), tile_file(2, 9)) << "no was answered, and the file was replaced";
     EXPECT_NE(err.find(palette + ": cannot be saved"), std::string::npos) << err;
+}
+
+// The map's file follows the work's path: the one beside the chosen work is
+// loaded with it, and a save under another name in another folder writes
+// the map beside the new file, named after it; the old map is left.
+TEST(Chooser, TheMapFollowsTheChosenPath) {
+    Folder folder;
+    const std::string work = folder.at("old/Castle Walls.til"), saved = folder.at("new place/Keep.TIL");
+    harness::write_file(work, tile_file(3, 7));
+    auto map = std::make_unique<state::TileMap>();
+    state::reset_map(*map);
+    map->at(5, 9) = state::make_cell(2, 0);
+    ASSERT_TRUE(state::write_map_file(*map, state::map_file_path(work)).ok());
+    const Bytes old_map = harness::read_file(state::map_file_path(work));
+    Script s;
+    s.io.chooser_script.push_back(Answer{ChooserAnswer::Chosen, work, 2});
+    s.io.chooser_script.push_back(Answer{ChooserAnswer::Chosen, saved, 2});
+    press_and_wait(s, SHORTCUT_CTRL_O, 2);
+    s.check([] { EXPECT_EQ(state::work_map.at(5, 9), state::make_cell(2, 0)); });
+    s.then([] { state::work_map.at(6, 9) = state::make_cell(1, 0); });
+    press_and_wait(s, SHORTCUT_CTRL_SHIFT_S, 2);
+    s.run();
+    const std::string new_map = folder.at("new place/Keep.map");
+    EXPECT_EQ(state::map_file_path(saved), new_map);
+    const Bytes written = harness::read_file(new_map);
+    ASSERT_EQ(written.size(), old_map.size());
+    auto back = std::make_unique<state::TileMap>();
+    int dropped = 0;
+    ASSERT_EQ(state::read_map_file(*back, new_map.c_str(), 3, dropped), state::MapFileResult::Ok);
+    EXPECT_EQ(back->at(5, 9), state::make_cell(2, 0));
+    EXPECT_EQ(back->at(6, 9), state::make_cell(1, 0));
+    EXPECT_EQ(harness::read_file(state::map_file_path(work)), old_map);
 }
 
 // The recovery copy of a work opened by its path is named after that file,

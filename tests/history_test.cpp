@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "colour/reduce.h"
+#include "state/map.h"
 #include "state/state.h"
 #include "state/work_status.h"
 
@@ -112,6 +113,77 @@ TEST(History, NoChangeIsNoStep) {
     EXPECT_EQ(state::undo_steps_held(), 0u);
     EXPECT_EQ(state::redo_steps_held(), 1u);
     EXPECT_EQ(state::work_generation(), generation);
+}
+
+// The map is kept beside the work: a step of map rows (a stroke), of the
+// map (a change of size) and of the work (a load of a taller map, a bank
+// command's renumbering) give back the map before and after them exactly.
+TEST(History, TheMapIsKeptWithTheWork) {
+    using state::make_cell;
+    struct Case {
+        const char* what;
+        std::function<void()> begin;
+        std::function<void()> change;
+    };
+    auto& m = state::work_map;
+    const Case cases[] = {
+        {"cells of rows 5 to 32, a stroke", [] { state::begin_map_rows_step(5, 32); },
+         [&] { for (int k = 0; k < 28; ++k) m.at(k, 5 + k) = make_cell(3, static_cast<uint8_t>(k % 8)); }},
+        {"a change of size, cells cut", [] { state::begin_step(StepScope::Map); },
+         [&] { state::resize_map(m, 10, 1024); }},
+        {"a taller map loaded, cells far below the old size", [] { state::begin_step(StepScope::Work); },
+         [&] {
+             state::reset_map(m);
+             state::resize_map(m, 1024, 1024);
+             m.at(1023, 1023) = make_cell(999, 7);
+             m.at(0, 900) = make_cell(0, 0);
+             state::tile_count = 999;
+         }},
+        {"a tile deleted, cells renumbered", [] { state::begin_step(StepScope::Work); },
+         [&] { state::map_tile_deleted(m, 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_with_a_full_work(11);
+        for (int r = 0; r < 64; ++r)
+            for (int col = 0; col < 64; col += 3) m.at(col, r) = make_cell((r + col) % 5, static_cast<uint8_t>(r % 8));
+        state::clear_history();
+        const auto work_before = std::make_unique<Work>(state::work);
+        const auto map_before = std::make_unique<state::TileMap>(m);
+        c.begin();
+        EXPECT_FALSE(state::work_modified());
+        c.change();
+        EXPECT_TRUE(state::work_modified()) << "the open step counts";
+        state::end_step();
+        const auto work_after = std::make_unique<Work>(state::work);
+        const auto map_after = std::make_unique<state::TileMap>(m);
+        ASSERT_EQ(state::undo_steps_held(), 1u);
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_TRUE(state::undo_step().map_changed);
+            EXPECT_TRUE(is_work(*work_before));
+            EXPECT_EQ(std::memcmp(&m, map_before.get(), sizeof m), 0);
+            EXPECT_FALSE(state::work_modified());
+            state::redo_step();
+            EXPECT_TRUE(is_work(*work_after));
+            EXPECT_EQ(std::memcmp(&m, map_after.get(), sizeof m), 0);
+        }
+    }
+}
+
+// A stroke that puts a cell back as it was has changed nothing, whatever
+// the open step found before.
+TEST(History, AStrokeUndoneByHandIsUnmodified) {
+    start_with_a_full_work(12);
+    state::reset_map(state::work_map);
+    state::clear_history();
+    state::begin_map_rows_step(0, 27);
+    state::work_map.at(4, 4) = state::make_cell(1, 0);
+    EXPECT_TRUE(state::work_modified());
+    EXPECT_TRUE(state::work_modified());
+    state::work_map.at(4, 4) = state::EMPTY_CELL;
+    EXPECT_FALSE(state::work_modified());
+    state::end_step();
+    EXPECT_EQ(state::undo_steps_held(), 0u);
 }
 
 // Nothing to undo, nothing to redo: nothing moves.

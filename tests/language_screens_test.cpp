@@ -18,6 +18,7 @@
 #include "app/screens/rgb_editor.h"
 #include "app/language/text_places.h"
 #include "gfx/language.h"
+#include "gfx/text.h"
 #include "input/mouse.h"
 #include "platform/devices/devices.h"
 #include "platform/files/supplied_files.h"
@@ -122,11 +123,12 @@ const Screen SCREENS[] = {
      }},
     {"help screen, first page", {"help screen ("},
      [](Scripted& io) {
+         // The page as it stands when the click that ends it comes.
          Frame first_page;
-         io.on_frame = [&first_page](Scripted& s) {
-             if (s.frames_shown == 4) first_page = s.shown_frame;
-         };
-         click(io, 100, 100);
+         io.step(100, 100);
+         io.then([&] { first_page = io.shown_frame; });
+         io.step(100, 100, input::LEFT_BUTTON);
+         io.step(100, 100);
          click(io, 100, 100);
          app::show_help();
          return first_page;
@@ -182,7 +184,8 @@ std::vector<Cell> cells_of(const std::vector<app::PlacedText>& places) {
         const app::Columns now = app::columns_at(p);
         const int n = static_cast<int>(std::strlen(p.text.original()));
         const int first = p.place.left(n);
-        cells.push_back({std::min(now.first, first), p.place.y, std::max(now.last, first + 8 * n - 1), p.place.y + 15});
+        cells.push_back({static_cast<int>(std::min<int64_t>(now.first, first)), p.place.y,
+                         static_cast<int>(std::max<int64_t>(now.last, first + 8 * n - 1)), p.place.y + 15});
     }
     return cells;
 }
@@ -253,28 +256,64 @@ TEST(LanguageScreens, EveryRoomIsBlankButForItsText) {
     }
 }
 
-TEST(LanguageScreens, TranslatedHelpHasTwoPagesTheOriginalOne) {
+// In English the help screen opens with what the program is and how to
+// start, at once, and a click shows the second page; the credits screen
+// names its makers, the fonts' origin and the licence. Each is exactly the
+// lines it shows (a joke of the original's left on it would fail). The
+// original shows its own lines one by one.
+TEST(LanguageScreens, TranslatedHelpOpensWithTheProgramAndCreditsNameItsMakers) {
     platform::note_program_location(TILESMITH_BUILD_DIR "/tilesmith_tests");
+    using Lines = std::vector<std::pair<int16_t, const char*>>;
+    const Lines help_first = {
+        {30, "tilesmith: an editor of 16 x 16 tiles, up to 1000 of them in a work."},
+        {55, "First steps: paint on the big grid; each mouse button paints its colour."},
+        {140, "The menu opens while the pointer rests on 'Menu', lower right; no click."},
+        {429, "Any mouse button: next page (1/2)"}};
+    const Lines help_second = {{172, "Ctrl+Z undo,  Ctrl+Y or Ctrl+Shift+Z redo"},
+                               {359, "Any mouse button: back to the editor (2/2)"}};
+    const Lines credits = {{30, "Made by the tilesmith developers, after the DOS tile editor by Dovrenka."},
+                           {64, "Fonts: made at build time from GNU Unifont (Roman Czyborra and others)."},
+                           {98, "Licence: GNU General Public License, version 2 or later. No warranty."},
+                           {115, "The fonts: the same licence, with GNU Unifont's font embedding exception."},
+                           {149, "Any mouse button: back to the editor"}};
+    // Every line of a whole screen: no other pixel is set.
+    auto shows_only = [](const Frame& f, const std::vector<const app::ScreenLine*>& all, const Lines& some) {
+        Frame want(640 * 480, 0);
+        for (const app::ScreenLine* l : all) gfx::draw_text(10, l->y, l->text, 255, 0, want.data());
+        for (const auto& [y, text] : some)
+            EXPECT_TRUE(harness::region_shows_text(f.data(), 0, y, 639, y + 15, 10, y, text, 255)) << text;
+        EXPECT_TRUE(f == want);
+    };
+    auto lines = [](const app::ScreenLine* l, int n, std::vector<const app::ScreenLine*> into = {}) {
+        for (int i = 0; i < n; ++i) into.push_back(l + i);
+        return into;
+    };
     for (bool english : {false, true}) {
         SCOPED_TRACE(english ? "English" : "original");
-        Scripted io;
-        harness::start_without_running(io);
-        if (english) app::start_language("en");
-        std::vector<Frame> frames;
-        io.on_frame = [&frames](Scripted& s) { frames.push_back(s.shown_frame); };
-        click(io, 100, 100);  // ends the first page
-        click(io, 200, 200);  // ends the second
-        app::show_help();
-        gfx::use_originals();
-        // four frames, one per line of the first page, then the second page
-        ASSERT_EQ(frames.size(), english ? 5u : 4u);
-        if (!english) continue;
-        EXPECT_TRUE(harness::region_shows_text(frames[3].data(), 0, 429, 639, 444, 10, 429,
-                                               "Any mouse button: next page (1/2)", 255));
-        EXPECT_TRUE(harness::region_shows_text(frames[4].data(), 0, 359, 639, 374, 10, 359,
-                                               "Any mouse button: back to the editor (2/2)", 255));
-        EXPECT_TRUE(harness::region_shows_text(frames[4].data(), 0, 172, 639, 187, 10, 172,
-                                               "Ctrl+Z undo,  Ctrl+Y or Ctrl+Shift+Z redo", 255));
+        for (bool help : {true, false}) {
+            Scripted io;
+            harness::start_without_running(io);
+            if (english) app::start_language("en");
+            std::vector<Frame> frames;
+            io.on_frame = [&frames](Scripted& s) { frames.push_back(s.shown_frame); };
+            click(io, 100, 100);  // ends the first page
+            click(io, 200, 200);  // ends the second
+            help ? app::show_help() : app::show_credits();
+            if (!english) {
+                // one frame a line
+                EXPECT_EQ(frames.size(), help ? 4u : 2u);
+            } else if (help) {
+                ASSERT_EQ(frames.size(), 2u);
+                shows_only(frames[0], lines(app::HELP_PAGE_1, app::HELP_PAGE_1_LINES,
+                                            lines(app::HELP_INTRO, app::HELP_INTRO_LINES)),
+                           help_first);
+                shows_only(frames[1], lines(app::HELP_PAGE_2, app::HELP_PAGE_2_LINES), help_second);
+            } else {
+                ASSERT_EQ(frames.size(), 1u);
+                shows_only(frames[0], lines(app::CREDITS_ABOUT, app::CREDITS_ABOUT_LINES), credits);
+            }
+            gfx::use_originals();
+        }
     }
 }
 

@@ -1,18 +1,29 @@
 // The choice of the language, the reading of catalogues, and what a
 // catalogue found at start-up changes: the texts, and nothing else.
 #include <gtest/gtest.h>
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+// The allocator's count under AddressSanitizer (its own header is not in
+// every compiler's).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/program/command_line.h"
 #include "app/language/language.h"
+#include "app/screens/editor_layout.h"
 #include "app/screens/menu.h"
 #include "app/language/text_places.h"
 #include "gfx/language.h"
+#include "gfx/text.h"
+#include "input/mouse.h"
+#include "platform/scripted/scripted.h"
 #include "platform/files/supplied_files.h"
 #include "support/harness.h"
 
@@ -104,8 +115,8 @@ TEST(Language, MoFilesReadInBothByteOrdersAndDamageRefused) {
         std::string why;
         ASSERT_TRUE(gfx::read_mo(make_mo(entries, big), c, why)) << why;
         ASSERT_EQ(c.entries.size(), 2u);  // the header is no text
-        EXPECT_EQ(c.entries[0], (std::pair<std::string, std::string>{"메뉴", "Menu"}));
-        EXPECT_EQ(c.entries[1], (std::pair<std::string, std::string>{"예", "Yes"}));
+        EXPECT_EQ(c.entries[0], (std::pair<std::string_view, std::string_view>{"메뉴", "Menu"}));
+        EXPECT_EQ(c.entries[1], (std::pair<std::string_view, std::string_view>{"예", "Yes"}));
     }
     const std::string good = make_mo(entries, false);
     struct Damage {
@@ -210,23 +221,129 @@ TEST(Language, MissingOrDamagedCatalogueGivesTheOriginalsAndOneLine) {
     }
 }
 
+// Each refused translation keeps its original alone; the refusals are told
+// one line a kind, with their count, however many there are.
 TEST(Language, ATranslationTooLongOrUndrawableKeepsItsOriginalAlone) {
     Originals restore;
     const std::string mo = make_mo({{"저장하기", "Save"},
                                     {"불러오기", "Load the work from a file"},  // wider than the column
+                                    {"새작업", "Start a new work afresh"},      // wider too
                                     {"끝내기", "Quitter\x01"},                  // a control code
-                                    {"도움말", "Hilfe \xC3\xBC"}},             // ü: no glyph
+                                    {"도움말", "Hilfe \xC3\xBC"},             // ü: no glyph
+                                    {"제작팀", std::string(81, 'C')},           // longer than a line
+                                    {"메뉴", std::string(200, 'M')}},           // far longer
                                    false);
     const std::string err = stderr_of_start(mo, true);
     EXPECT_STREQ(shown_label(4), "Save");
-    EXPECT_STREQ(shown_label(5), "불러오기"_johab);
-    EXPECT_STREQ(shown_label(0), "끝내기"_johab);
-    EXPECT_STREQ(shown_label(1), "도움말"_johab);
+    for (int k : {5, 3, 0, 1, 2}) EXPECT_STREQ(shown_label(k), app::MENU_COMMANDS[k].label.original()) << k;
     EXPECT_EQ(lines(err), 3) << err;
-    EXPECT_NE(err.find("\"불러오기\" is too long for the menu's right column"), std::string::npos) << err;
-    EXPECT_NE(err.find("\"끝내기\" has characters the fonts lack"), std::string::npos) << err;
-    EXPECT_NE(err.find("\"도움말\" has characters the fonts lack"), std::string::npos) << err;
+    EXPECT_NE(err.find("2 translations do not fit their boxes (the first: "), std::string::npos) << err;
+    EXPECT_NE(err.find("2 translations with characters the fonts lack"), std::string::npos) << err;
+    EXPECT_NE(err.find("2 translations longer than a line of the screen"), std::string::npos) << err;
     EXPECT_TRUE(app::text_place_faults().empty());
+}
+
+// A translation inside its box by its columns but touching the border with
+// its pixels: at start-up, before the fonts are loaded, it stands; once the
+// program has loaded them, it makes way for its original, told in one line.
+TEST(Language, ATranslationOnItsBoxsBorderKeepsItsOriginalOnceTheFontsDraw) {
+    Originals restore;
+    gfx::HangulFont saved_hangul = gfx::hangul_font;
+    std::vector<uint8_t> saved_latin(gfx::latin_font, gfx::latin_font + gfx::LATIN_FONT_SIZE);
+    gfx::hangul_font = {};
+    std::memset(gfx::latin_font, 0, gfx::LATIN_FONT_SIZE);  // as when the program starts
+    const std::string mo = make_mo({{"저장하기", "Save"}, {"현재타일", "Currency"}}, false);
+    const std::string before = stderr_of_start(mo, true);
+    const bool stood = std::strcmp(app::CURRENT_TILE_LABEL.text, "Currency") == 0;
+    platform::scripted::Scripted io;
+    io.step(600, 250, 0, 2);
+    io.step(600, 250, input::LEFT_BUTTON);  // Quit
+    testing::internal::CaptureStderr();
+    harness::run_program(io);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(before, "");
+    EXPECT_TRUE(stood);
+    EXPECT_STREQ(app::CURRENT_TILE_LABEL.text, app::CURRENT_TILE_LABEL.text.original());
+    EXPECT_STREQ(shown_label(4), "Save");
+    EXPECT_EQ(lines(err), 1) << err;
+    EXPECT_NE(err.find("the translation of \"현재타일\" does not fit the tile panel's label cell"), std::string::npos)
+        << err;
+    gfx::hangul_font = saved_hangul;
+    std::memcpy(gfx::latin_font, saved_latin.data(), saved_latin.size());
+}
+
+// The bytes the allocator hands out now.
+size_t allocated_bytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// A catalogue found at start-up is anyone's to write: a file larger than
+// any catalogue is refused unread, and one whose entries all name a single
+// long string costs the file's size, not the sum of its entries.
+TEST(Language, AHugeOrCraftedCatalogueCostsLittle) {
+    {
+        Originals restore;
+        const std::string data = harness::temp_path("data");
+        const std::string dir = data + "/locale/en/LC_MESSAGES";
+        std::filesystem::create_directories(dir);
+        // 1 GB that begins as a catalogue, and takes no disk (a hole).
+        std::string head = make_mo({{"저장하기", "Save"}}, false);
+        harness::write_file(dir + "/tilesmith.mo", std::vector<uint8_t>(head.begin(), head.end()));
+        std::filesystem::resize_file(dir + "/tilesmith.mo", uintmax_t{1} << 30);
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        platform::note_program_location((harness::temp_path("nothing") + "/tilesmith").c_str());
+        const size_t before = allocated_bytes();
+        size_t peak_growth = 0;
+        testing::internal::CaptureStderr();
+        app::start_language("en");
+        peak_growth = allocated_bytes() - std::min(before, allocated_bytes());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(lines(err), 1) << err;
+        EXPECT_NE(err.find("larger than a catalogue can be (1024 KB); the original texts are shown"), std::string::npos)
+            << err;
+        EXPECT_LT(peak_growth, 1u << 20);
+        EXPECT_FALSE(gfx::interface_translated());
+    }
+    // 3000 entries, every msgid and every translation the one 200 KB string,
+    // but for one real text among them whose translation is that string too.
+    constexpr uint32_t N = 3000, LONG = 200 * 1024;
+    std::string mo;
+    auto put = [&mo](uint32_t v) {
+        for (int k = 0; k < 4; ++k) mo += static_cast<char>(v >> (8 * k));
+    };
+    const std::string menu = "메뉴";
+    const uint32_t originals = 28, translations = 28 + 8 * N, strings = 28 + 16 * N;
+    const uint32_t long_at = strings + static_cast<uint32_t>(menu.size()) + 1;
+    for (uint32_t v : {0x950412DEu, 0u, N, originals, translations, 0u, 0u}) put(v);
+    for (uint32_t i = 0; i < N; ++i) {
+        put(i == 0 ? static_cast<uint32_t>(menu.size()) : LONG);
+        put(i == 0 ? strings : long_at);
+    }
+    for (uint32_t i = 0; i < N; ++i) {
+        put(LONG);
+        put(long_at);
+    }
+    mo += menu + '\0' + std::string(LONG, 'x') + '\0';
+    ASSERT_LT(mo.size(), 256u * 1024);
+    {
+        const size_t before = allocated_bytes();
+        gfx::Catalogue c;
+        std::string why;
+        ASSERT_TRUE(gfx::read_mo(mo, c, why)) << why;
+        EXPECT_EQ(c.entries.size(), N);
+        EXPECT_LT(allocated_bytes() - before, 4 * mo.size());
+    }
+    Originals restore;
+    const std::string err = stderr_of_start(mo, true);
+    EXPECT_EQ(lines(err), 1) << err;
+    EXPECT_NE(err.find("1 translation longer than a line of the screen (\"메뉴\"); its original is shown"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(gfx::interface_translated());
 }
 
 TEST(Language, LangOptionTakesEnOrKoAlone) {

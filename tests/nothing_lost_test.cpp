@@ -3,6 +3,9 @@
 // load or new work replaces, a file changed on disk by another editor, the
 // supplied files' names refused for a work. Whole runs on the scripted
 // binding; tests/nothing_lost_undo_test.cpp has the rest.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "support/nothing_lost.h"
 
 namespace {
@@ -130,6 +133,32 @@ TEST(NothingLost, ReplacedUnsavedWorkKeepsItsCopy) {
 
 // --- the work's file changed on disk ---
 
+// Another program's change that keeps the file's size and modification
+// time: bytes rewritten in place, then the time put back as touch -d, cp -p
+// or rsync -t put it back. The kernel's clock for file times moves in
+// ticks of a few milliseconds: a pause first, so that the change is one the
+// status-change time can show.
+void rewrite_keeping_size_and_time(const std::string& p) {
+    struct stat before;
+    ASSERT_EQ(::stat(p.c_str(), &before), 0);
+    ::usleep(30 * 1000);
+    Bytes b = harness::read_file(p);
+    for (size_t i = state::TILE_FILE_HEADER_SIZE; i < b.size(); ++i) b[i] = 7;
+    const int fd = ::open(p.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, b.data(), b.size(), 0), static_cast<ssize_t>(b.size()));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+    struct stat after;
+    ASSERT_EQ(::stat(p.c_str(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_TRUE(after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec);
+    ASSERT_FALSE(after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec)
+        << "the status-change time did not move";
+}
+
 // W.TIL loaded and painted; meanwhile another program writes W.TIL (or
 // not); then the work is saved as W.TIL, through the menu or with Ctrl+S.
 TEST(NothingLost, ReplacingAFileChangedOnDiskAsksFirst) {
@@ -153,6 +182,12 @@ TEST(NothingLost, ReplacingAFileChangedOnDiskAsksFirst) {
          true, NO, false},
         {"removed meanwhile: nothing to lose, no question", [](const std::string& p) { fs::remove(p); }, false, {},
          true},
+        // Same size, same modification time: only its status-change time
+        // tells.
+        {"rewritten in place at its size, its time put back (touch -d), no", rewrite_keeping_size_and_time, true,
+         NO, false},
+        {"rewritten in place at its size, its time put back (touch -d), yes", rewrite_keeping_size_and_time,
+         true, YES, true},
     };
     for (const bool by_key : {false, true})
     for (const Case& c : cases) {
@@ -176,9 +211,14 @@ TEST(NothingLost, ReplacingAFileChangedOnDiskAsksFirst) {
             tap(io, SAVE);
             io.keys("w.til\r");
         }
+        // The title as the answer leaves it, the pointer still on the answer
+        // (on the menu box: the menu opens again under it).
+        std::string title_at_answer;
         if (c.asked) {
             io.step(c.answer.x, c.answer.y, 0, 2);
             io.step(c.answer.x, c.answer.y, L);
+            io.step(c.answer.x, c.answer.y, 0, 2);
+            io.then([&] { title_at_answer = io.titles.back(); });
             io.step(c.answer.x, c.answer.y, 0, 2);
         }
         bool modified_after = false;
@@ -190,6 +230,9 @@ TEST(NothingLost, ReplacingAFileChangedOnDiskAsksFirst) {
         EXPECT_EQ(harness::read_file(path), c.written ? painted : before_save);
         EXPECT_EQ(modified_after, !c.written);
         EXPECT_EQ(io.titles.back(), c.written ? "W.TIL - tilesmith" : "*W.TIL - tilesmith");
+        if (c.asked) {
+            EXPECT_EQ(title_at_answer, c.written ? "W.TIL - tilesmith" : "*W.TIL - tilesmith");
+        }
     }
 }
 

@@ -21,8 +21,8 @@ using namespace platform;
 using namespace key_script;
 
 // The middle of preview pixel (px, py), 0 to 47 each way. The preview reads
-// the buttons after it presents, as the browser does: a position held for
-// two steps of the script is the one the buttons of the second act at.
+// the buttons with the pointer, as the editor screen does: the buttons of a
+// step act at its position.
 At preview(int px, int py) {
     return {static_cast<int16_t>(128 + 8 * px + 3), static_cast<int16_t>(48 + 8 * py + 3)};
 }
@@ -136,6 +136,37 @@ TEST(SeamlessPreview, AStrokeAcrossCopiesHasNoGapsAndIsOneStep) {
         Bytes w = want;
         w[2 * 16 + 4] = w[2 * 16 + 14] = w[2 * 16 + 15] = RIGHT;  // (2, 20), (2, 30), (2, 31)
         EXPECT_EQ(tile_now(), w);
+        EXPECT_EQ(state::undo_steps_held(), 2u);
+    }, OUTSIDE);
+    s.press(SHORTCUT_ESC);
+    s.run();
+}
+
+// Two clicks, the second pressed as the pointer arrives far away: each
+// paints its own pixel, with no line between them. The first is released,
+// and seen released, at the copies' top edge; the second's press comes in
+// the same step as the move, as a quick hand gives them.
+TEST(SeamlessPreview, ANewPressStartsANewStroke) {
+    Script s;
+    Bytes want;
+    s.then([] { set_up(1, 0); });
+    s.rest();
+    s.press(SHORTCUT_T, OUTSIDE);
+    s.check([&] {
+        want = tile_now();
+        want[15 * 16 + 0] = LEFT;   // (255, 48): preview pixel (15, 0)
+        want[0 * 16 + 15] = LEFT;   // (130, 300): preview pixel (0, 31), tile pixel (0, 15)
+    }, OUTSIDE);
+    s.at({255, 48}, 0, 2);
+    s.at({255, 48}, L);
+    s.at({255, 48}, 0, 2);
+    s.at({130, 300}, L, 2);
+    s.at({130, 300}, 0, 3);
+    s.check([&] {
+        const Bytes now = tile_now();
+        int differ = 0;
+        for (size_t i = 0; i < now.size(); ++i) differ += now[i] != want[i];
+        EXPECT_EQ(differ, 0) << "tile pixels painted wrong";
         EXPECT_EQ(state::undo_steps_held(), 2u);
     }, OUTSIDE);
     s.press(SHORTCUT_ESC);

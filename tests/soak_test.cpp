@@ -1,6 +1,8 @@
 // The whole program under a seeded random stream of pointer moves, button
 // presses and releases, keys, and undo and redo keys, with the editor's
-// invariants checked at the end of every turn of the main loop, and every
+// invariants checked at the end of every turn of the main loop (and the
+// map's at every 16th frame too, since the map screen has no turns of its
+// own), and every
 // frame that was redrawn only in part compared with its full composition (the
 // frame check, on in every test of this binary). TILESMITH_SOAK_TURNS sets the
 // length (scripts/soak.sh runs a million turns); TILESMITH_SOAK_SEED the seed.
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <random>
@@ -16,6 +19,7 @@
 #include "colour/palette.h"
 #include "gfx/frame_changes.h"
 #include "platform/scripted/scripted.h"
+#include "state/map.h"
 #include "state/state.h"
 #include "support/harness.h"
 
@@ -53,7 +57,10 @@ public:
         io.generator = [this](Step& s) { return next_step(s); };
         io.key_generator = [this](int& k) { return next_key(k); };
         io.on_turn_end = [this](Scripted& d) { check(d); };
-        io.on_frame = [this](Scripted&) { ++frames_; };
+        // The map screen has no turn of its own: its frames are checked too.
+        io.on_frame = [this](Scripted&) {
+            if (++frames_ % 16 == 0) check_map();
+        };
     }
 
     long turns() const { return turns_; }
@@ -74,7 +81,11 @@ private:
                                        SHORTCUT_RIGHT, SHORTCUT_UP, SHORTCUT_DOWN, SHORTCUT_F, SHORTCUT_SHIFT_F,
                                        SHORTCUT_X, SHORTCUT_T, SHORTCUT_ESC, SHORTCUT_PAGE_DOWN, SHORTCUT_PAGE_UP,
                                        SHORTCUT_CTRL_C, SHORTCUT_CTRL_V, SHORTCUT_INSERT, SHORTCUT_DELETE,
-                                       SHORTCUT_B, SHORTCUT_F1, SHORTCUT_CTRL_S, SHORTCUT_CTRL_O, SHORTCUT_CTRL_N};
+                                       SHORTCUT_B, SHORTCUT_F1, SHORTCUT_CTRL_S, SHORTCUT_CTRL_O, SHORTCUT_CTRL_N,
+                                       // The map screen's: M opens it (and M or Esc leaves), and there
+                                       // P, S, the arrows with Shift and most of the above count too.
+                                       SHORTCUT_M, SHORTCUT_M, SHORTCUT_P, SHORTCUT_S, SHORTCUT_SHIFT_LEFT,
+                                       SHORTCUT_SHIFT_RIGHT, SHORTCUT_SHIFT_UP, SHORTCUT_SHIFT_DOWN};
             io_->press_now(keys[pick(static_cast<int>(std::size(keys)))]);
         }
         const int roll = pick(100);
@@ -125,6 +136,32 @@ private:
             EXPECT_TRUE(ok) << "turn " << turns_ << ": the display does not show palette entry " << i;
         }
         if (!ok) failed_ = true;
+        check_map();
+    }
+
+    // The map's invariants: every cell outside its size empty, every tile
+    // placed one of the bank's. A large map's cells are all looked at only
+    // every 64th time.
+    void check_map() {
+        using namespace state;
+        const TileMap& m = work_map;
+        static const MapCell empty_row[MAP_SIDE_LIMIT] = {};
+        bool ok = m.width >= 1 && m.width <= MAP_SIDE_LIMIT && m.height >= 1 && m.height <= MAP_SIDE_LIMIT;
+        for (int r = 0; r < MAP_SIDE_LIMIT && ok; ++r) {
+            const MapCell* row = &m.cells[r * MAP_SIDE_LIMIT];
+            const int from = r < m.height ? m.width : 0;
+            ok = std::memcmp(row + from, empty_row, sizeof(MapCell) * (MAP_SIDE_LIMIT - from)) == 0;
+            EXPECT_TRUE(ok) << "turn " << turns_ << ": a cell outside the map's " << m.width << " x " << m.height
+                            << " is not empty, in row " << r;
+        }
+        if (ok && (m.width * m.height <= 65536 || ++map_checks_ % 64 == 0))
+            for (int r = 0; r < m.height && ok; ++r)
+                for (int c = 0; c < m.width && ok; ++c) {
+                    ok = cell_empty(m.at(c, r)) || cell_tile(m.at(c, r)) < tile_count;
+                    EXPECT_TRUE(ok) << "turn " << turns_ << ": cell (" << c << ", " << r << ") holds tile "
+                                    << cell_tile(m.at(c, r)) << " of " << tile_count;
+                }
+        if (!ok) failed_ = true;
     }
 
     int pick(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
@@ -135,6 +172,7 @@ private:
     long turns_ = 0;
     long frames_ = 0;
     bool failed_ = false;
+    long map_checks_ = 0;
     int16_t x_ = 320, y_ = 240;
     uint8_t buttons_ = 0;
 };

@@ -476,7 +476,7 @@ struct Misuse {
 };
 void PrintTo(const Misuse& c, std::ostream* os) { *os << c.name; }
 
-const char* const COMMANDS[] = {"info", "export", "import", "palette"};
+const char* const COMMANDS[] = {"info", "export", "import", "split", "palette"};
 
 class Usage : public ::testing::TestWithParam<Misuse> {};
 
@@ -530,7 +530,20 @@ INSTANTIATE_TEST_SUITE_P(
                "import"},
         Misuse{"extrude_on_info", "info w.til --extrude 1", "does not apply to info", "info"},
         Misuse{"transparent_on_palette", "palette w.til c.gpl --transparent 3", "--transparent does not apply to palette",
-               "palette"}),
+               "palette"},
+        Misuse{"split_operands", "split p.png", "split takes 2 file names, not 1", "split"},
+        Misuse{"columns_on_split", "split p.png w2.til --columns 4", "does not apply to split", "split"},
+        Misuse{"tmx_on_split", "split p.png w2.til --tmx m.tmx", "--tmx does not apply to split", "split"},
+        Misuse{"flips_on_export", "export w.til s.png --flips", "--flips does not apply to export", "export"},
+        Misuse{"flips_on_import", "import s.png w2.til --flips", "--flips does not apply to import", "import"},
+        Misuse{"csv_on_info", "info w.til --csv m.csv", "--csv does not apply to info", "info"},
+        Misuse{"tmx_without_tsx", "export w.til s.png --tmx m.tmx", "--tmx needs --tsx", "export"},
+        Misuse{"tscn_without_godot", "export w.til s.png --tscn m.tscn", "--tscn needs --godot", "export"},
+        Misuse{"tmx_extension", "export w.til s.png --tsx s.tsx --tmx m.xml", "--tmx needs a file name ending in .tmx",
+               "export"},
+        Misuse{"tscn_extension", "export w.til s.png --godot s.tres --tscn m.tres",
+               "--tscn needs a file name ending in .tscn", "export"},
+        Misuse{"same_map_outputs", "export w.til s.png --csv m.csv --tsx ./m.csv", "must be different files", "export"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct HelpCase {
@@ -562,7 +575,8 @@ TEST_P(Help, PrintsThePageOrOneCommandsHelp) {
         EXPECT_EQ(run.out, tilekit(dir, "help " + c.command).out);
     }
     if (c.command.empty() || c.command == "export") {
-        for (const char* option : {"--extrude N", "--transparent N", "--tsx FILE", "--godot FILE.tres"})
+        for (const char* option : {"--extrude N", "--transparent N", "--tsx FILE", "--godot FILE.tres", "--tmx FILE.tmx",
+                                   "--tscn FILE.tscn", "--csv FILE.csv"})
             EXPECT_NE(run.out.find(option), std::string::npos) << option << " in\n" << run.out;
     }
 }
@@ -574,6 +588,7 @@ INSTANTIATE_TEST_SUITE_P(Tilekit, Help,
                                            HelpCase{"export_after_operands", "export w.til s.png -h", "export"},
                                            HelpCase{"import", "import -h", "import"},
                                            HelpCase{"info", "info --help", "info"},
+                                           HelpCase{"split", "split --help", "split"},
                                            HelpCase{"palette", "palette --apply x --help", "palette"}),
                          [](const auto& p) { return std::string(p.param.name); });
 

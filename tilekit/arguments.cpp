@@ -25,6 +25,16 @@ bool ends_in_tres(const std::string& name) {
     return end == ".tres";
 }
 
+// Tiled and Godot tell a map's format by its extension alone.
+std::string map_file_option(const std::string& option, const std::string& name, const char* extension) {
+    const std::string end = name.size() >= std::string(extension).size()
+                                ? name.substr(name.size() - std::string(extension).size()) : "";
+    std::string lower = end;
+    for (char& c : lower) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (lower != extension) usage_error(option + " needs a file name ending in " + extension);
+    return name;
+}
+
 }  // namespace
 
 Arguments parse_arguments(const std::vector<std::string>& args, size_t from) {
@@ -60,6 +70,24 @@ Arguments parse_arguments(const std::vector<std::string>& args, size_t from) {
             a.palette_from = value();
         } else if (arg == "--apply") {
             a.apply = value();
+        } else if (arg == "--format") {
+            a.format = value();
+        } else if (arg == "--order") {
+            a.order = value();
+        } else if (arg == "--palettes") {
+            a.palettes = value();
+        } else if (arg == "--attributes") {
+            a.attributes = value();
+        } else if (arg == "--c") {
+            a.c_header = value();
+        } else if (arg == "--flips") {
+            a.flips = true;
+        } else if (arg == "--tmx") {
+            a.tmx = map_file_option(arg, value(), ".tmx");
+        } else if (arg == "--tscn") {
+            a.tscn = map_file_option(arg, value(), ".tscn");
+        } else if (arg == "--csv") {
+            a.csv = value();
         } else if (arg == "--") {
             for (++i; i < args.size(); ++i) a.operands.push_back(args[i]);
         } else if (arg.size() > 1 && arg[0] == '-') {

@@ -17,6 +17,11 @@ struct Arguments {
     bool layout_given = false;
     std::optional<int> transparent;
     std::optional<std::string> tsx, godot, palette_from, apply;
+    // The console formats (tilekit/console_commands.h).
+    std::optional<std::string> format, order, palettes, attributes, c_header;
+    // The map's options: split's --flips, export's map files.
+    bool flips = false;
+    std::optional<std::string> tmx, tscn, csv;
 };
 
 // Everything from args[from] on; wrong usage for an unknown option or a

@@ -7,9 +7,11 @@
 
 #include "state/state.h"
 #include "tilekit/arguments.h"
+#include "tilekit/console_commands.h"
 #include "tilekit/files.h"
 #include "tilekit/help.h"
 #include "tilekit/layout.h"
+#include "tilekit/map_commands.h"
 #include "tilekit/palette_files.h"
 #include "tilekit/png_sheet.h"
 #include "tilekit/refusal.h"
@@ -54,6 +56,8 @@ int info(const Arguments& a) {
     reject(a.transparent.has_value(), "--transparent", "info");
     reject(a.palette_from.has_value(), "--palette-from", "info");
     reject(a.apply.has_value(), "--apply", "info");
+    reject_console_options(a, "info");
+    reject_map_options(a, "info");
     const std::string& work = a.operands[0];
     const auto held = fresh_work();
     const state::Work& w = *held;
@@ -99,14 +103,20 @@ bool same_path(const std::string& a, const std::string& b) {
 }
 
 int export_sheet(const Arguments& a) {
+    if (a.format) return export_console(a);
+    reject_console_options(a, "export without --format");
     expect_operands(a, 2, "export");
     reject(a.palette_from.has_value(), "--palette-from", "export");
     reject(a.apply.has_value(), "--apply", "export");
+    reject(a.flips, "--flips", "export");
+    check_map_export(a);
     const std::string& work = a.operands[0];
     const std::string& sheet = a.operands[1];
     std::vector<std::string> targets = {sheet};
     if (a.tsx) targets.push_back(*a.tsx);
     if (a.godot) targets.push_back(*a.godot);
+    Inputs inputs;
+    add_map_files(a, work, targets, inputs);
     for (size_t i = 0; i < targets.size(); ++i)
         for (size_t j = i + 1; j < targets.size(); ++j)
             if (same_path(targets[i], targets[j])) usage_error("the sheet and each tileset must be different files");
@@ -114,7 +124,6 @@ int export_sheet(const Arguments& a) {
     const auto held = fresh_work();
     const state::Work& w = *held;
     state::Rgb standard[state::PALETTE_SIZE];
-    Inputs inputs;
     inputs.add(work);
     inputs.add(load_standard_palette(standard));
     for (const std::string& target : targets) inputs.check_output(target);
@@ -133,7 +142,9 @@ int export_sheet(const Arguments& a) {
         texture = godot_sheet_path(sheet, *a.godot);
         outputs.push_back({*a.godot, godot_tileset(texture.path, facts)});
     }
+    const std::vector<std::string> map_warnings = add_map_outputs(a, work, w, facts, outputs);
     write_outputs(outputs);
+    for (const std::string& warning : map_warnings) std::fprintf(stderr, "tilekit: warning: %s\n", warning.c_str());
     if (texture.outside_project)
         std::fprintf(stderr, "tilekit: warning: %s lies outside the Godot project of %s, where Godot cannot load it\n",
                      sheet.c_str(), a.godot->c_str());
@@ -141,11 +152,14 @@ int export_sheet(const Arguments& a) {
 }
 
 int import_sheet_command(const Arguments& a) {
+    if (a.format) return import_console(a);
+    reject_console_options(a, "import without --format");
     expect_operands(a, 2, "import");
     reject(a.tsx.has_value(), "--tsx", "import");
     reject(a.godot.has_value(), "--godot", "import");
     reject(a.transparent.has_value(), "--transparent", "import");
     reject(a.apply.has_value(), "--apply", "import");
+    reject_map_options(a, "import");
     const std::string& sheet_path = a.operands[0];
     const std::string& work = a.operands[1];
 
@@ -186,6 +200,8 @@ int palette_command(const Arguments& a) {
     reject(a.godot.has_value(), "--godot", "palette");
     reject(a.transparent.has_value(), "--transparent", "palette");
     reject(a.palette_from.has_value(), "--palette-from", "palette");
+    reject_console_options(a, "palette");
+    reject_map_options(a, "palette");
     const auto held = fresh_work();
     if (!a.apply) {
         const std::string& work = a.operands[0];
@@ -243,6 +259,7 @@ int run_command_line(const std::vector<std::string>& args) {
     if (command == "export") return export_sheet(a);
     if (command == "import") return import_sheet_command(a);
     if (command == "palette") return palette_command(a);
+    if (command == "split") return split_command(a);
     usage_error("unknown command " + command);
 }
 

@@ -1,5 +1,7 @@
 #include "tilekit/help.h"
 
+#include "tilekit/console_commands.h"
+
 namespace tilekit {
 
 namespace {
@@ -18,7 +20,10 @@ constexpr CommandText COMMANDS[] = {
      "pixel of index 132 or more.\n"},
     {"export",
      "tilekit export WORK SHEET.png [--columns N] [--spacing N] [--margin N]\n"
-     "               [--extrude N] [--transparent N] [--tsx FILE] [--godot FILE.tres]\n",
+     "               [--extrude N] [--transparent N] [--tsx FILE] [--godot FILE.tres]\n"
+     "               [--tmx FILE.tmx] [--tscn FILE.tscn] [--csv FILE.csv]\n"
+     "tilekit export WORK OUT --format F [--order rows|columns] [--palettes FILE]\n"
+     "               [--attributes FILE] [--c FILE.h]\n",
      "An indexed PNG of 256 colours: the work's 132 tile colours, then entries\n"
      "132 to 255 of STAND.PAL. Tiles go left to right, 16 to a row unless\n"
      "--columns says otherwise; margin, spacing and the cells after the last\n"
@@ -32,11 +37,26 @@ constexpr CommandText COMMANDS[] = {
      "  --transparent N    palette entry N (0 to 255) fully transparent\n"
      "  --tsx FILE         also a Tiled tileset that names the sheet\n"
      "  --godot FILE.tres  also a Godot 4 TileSet resource that names the sheet\n"
+     "  --tmx FILE.tmx     also the work's map as a Tiled map of the --tsx tileset\n"
+     "  --tscn FILE.tscn   also the work's map as a Godot 4.3 scene: a TileMapLayer\n"
+     "                     of the --godot TileSet\n"
+     "  --csv FILE.csv     also the work's map as CSV\n"
      "\n"
-     "The tilesets take exactly the 16 x 16 tiles, whatever the extrusion.\n"},
+     "The tilesets take exactly the 16 x 16 tiles, whatever the extrusion.\n"
+     "The map is the map file beside WORK (WORK's name with .map for its\n"
+     "extension, as split and the editor write it); a work without one is\n"
+     "refused for --tmx, --tscn and --csv. In the .tmx and the .csv a cell's\n"
+     "orientation is Tiled's flip bits on its number: horizontal 2^31, vertical\n"
+     "2^30, diagonal 2^29 (a quarter turn clockwise is diagonal + horizontal).\n"
+     "The .csv has one line a map row, the tile numbers from 0, -1 for an empty\n"
+     "cell: tile 5 flipped horizontally is 2147483653 (5 + 2^31), turned a\n"
+     "quarter clockwise 2684354565 (5 + 2^31 + 2^29). The .tscn gives the same\n"
+     "orientations as Godot's transform flags of the alternative tile.\n"},
     {"import",
      "tilekit import SHEET.png WORK [--palette-from WORK2] [--columns N]\n"
-     "               [--spacing N] [--margin N] [--extrude N]\n",
+     "               [--spacing N] [--margin N] [--extrude N]\n"
+     "tilekit import TILES WORK --format F --palettes FILE [--attributes FILE]\n"
+     "               [--order rows|columns]\n",
      "A sheet of 16 x 16 tiles, laid out as export lays it out, to a new work.\n"
      "An indexed sheet whose tiles use only indices below 132 keeps its indices\n"
      "and colours; any other sheet is taken piece by piece through the editor's\n"
@@ -48,6 +68,20 @@ constexpr CommandText COMMANDS[] = {
      "  --margin N            pixels around the grid, 0 to 64\n"
      "  --spacing N           pixels between the cells, 0 to 64\n"
      "  --extrude N           pixels of extrusion around each tile, 0 to 8\n"},
+    {"split", "tilekit split PICTURE WORK [--flips] [--palette-from WORK2]\n",
+     "A picture (PNG; PCX or BMP as the editor's picture import reads them) to\n"
+     "a new work holding each distinct 16 x 16 cell once, in the order of first\n"
+     "appearance (rows from the top, each from the left), and its map file\n"
+     "beside it (WORK's name with .map for its extension), every cell filled.\n"
+     "Colours as import takes them: an indexed picture whose tiles use only\n"
+     "indices below 132 keeps its indices and colours; any other goes tile by\n"
+     "tile through the editor's colour allocation. The picture's sides must be\n"
+     "whole numbers of 16-pixel cells, at most 16384 pixels; more than 1000\n"
+     "distinct tiles are refused.\n"
+     "\n"
+     "  --flips               a cell that is a flip or a quarter turn of a tile\n"
+     "                        already found is that tile, turned in the map\n"
+     "  --palette-from WORK2  start from the tile colours of another work\n"},
     {"palette",
      "tilekit palette WORK OUT.{gpl,pal,hex,act}\n"
      "tilekit palette --apply PALFILE WORK\n",
@@ -61,13 +95,17 @@ constexpr const char* OTHER_FORMS = "tilekit help [COMMAND] | COMMAND --help | -
 constexpr const char* SUMMARY =
     "\n"
     "Bridges the tile editor's tile files (WORK) and indexed PNG tileset sheets,\n"
-    "Tiled and Godot tilesets, and palette files.\n"
+    "Tiled and Godot tilesets and maps, palette files and consoles' tile data.\n"
     "\n"
     "  info     the tile count, the signature, the colours used and unused\n"
     "  export   a work to a PNG sheet; --tsx and --godot add the tilesets,\n"
-    "           --extrude repeats the tiles' edges, --transparent makes one\n"
-    "           palette entry transparent\n"
-    "  import   a PNG sheet to a new work\n"
+    "           --tmx, --tscn and --csv the work's map, --extrude repeats the\n"
+    "           tiles' edges, --transparent makes one palette entry transparent;\n"
+    "           --format F the tile data of a console (nes, gb, gbc, snes, pce,\n"
+    "           sms, md, gba)\n"
+    "  import   a PNG sheet, or with --format a console's tile data, to a new\n"
+    "           work\n"
+    "  split    a picture to a new work of its distinct tiles and a map of them\n"
     "  palette  the 132 tile colours to or from a palette file\n"
     "\n"
     "tilekit help COMMAND tells more of each.\n"
@@ -112,7 +150,7 @@ std::string whole_help() { return usage_of("") + SUMMARY; }
 std::string command_help(const std::string& command) {
     const CommandText* c = find(command);
     if (!c) return whole_help();
-    return usage_lines(c->synopsis, true) + "\n" + c->details;
+    return usage_lines(c->synopsis, true) + "\n" + c->details + console_help(command);
 }
 
 }  // namespace tilekit

@@ -9,8 +9,11 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
+#include "state/map.h"
+#include "state/map_file.h"
 #include "state/state.h"
 #include "state/tile_file.h"
 #include "state/work_file.h"
@@ -53,14 +56,26 @@ EMSCRIPTEN_KEEPALIVE int tilesmith_tilekit(const char* words) {
 // `folder` (outside the editor's own folder) under the work's file name, or
 // "untitled.til" for a work without one. Returns the path written, "" when
 // the write failed. The editor's work itself is not touched: the save
-// rewrites part of the header of what it writes, so a copy is written.
+// rewrites part of the header of what it writes, so a copy is written. Its
+// map goes beside it in its map file, unless it is the empty start map.
 EMSCRIPTEN_KEEPALIVE const char* tilesmith_save_current_work(const char* folder) {
     ::mkdir(folder, 0755);
     std::string name = state::work_file().empty() ? std::string("untitled.til") : state::work_file_name();
     current_path = std::string(folder) + "/" + name;
     const auto copy = std::make_unique<state::Work>(state::work);
     if (state::write_tile_file(*copy, current_path.c_str()) != state::TileFileResult::Ok) current_path.clear();
+    if (current_path.empty()) return current_path.c_str();
+    const std::string map_path = state::map_file_path(current_path);
+    if (state::map_is_start_map(state::work_map)) ::unlink(map_path.c_str());
+    else if (!state::write_map_file(state::work_map, map_path).ok()) current_path.clear();
     return current_path.c_str();
+}
+
+// The name of the map file beside a work of this name (state/map_file.h).
+EMSCRIPTEN_KEEPALIVE const char* tilesmith_map_file_name(const char* work) {
+    static std::string name;
+    name = state::map_file_path(work);
+    return name.c_str();
 }
 
 }  // extern "C"

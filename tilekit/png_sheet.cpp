@@ -30,6 +30,10 @@ void on_error(png_structp png, png_const_charp message) {
 
 void on_warning(png_structp, png_const_charp) {}
 
+Refusal invalid(const ReadSource& source, const std::string& name) {
+    return Refusal(name + ": not a valid PNG (" + source.message + ")");
+}
+
 void read_bytes(png_structp png, png_bytep out, png_size_t length) {
     auto* source = static_cast<ReadSource*>(png_get_io_ptr(png));
     if (length > source->size - source->at) png_error(png, "file ends too early");
@@ -82,6 +86,24 @@ bool set_transforms(png_structp png, png_infop info, bool indexed, png_size_t ex
     return true;
 }
 
+bool read_rows(png_structp png, png_bytepp rows, uint32_t count) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_rows(png, rows, nullptr, count);
+    return true;
+}
+
+bool read_image(png_structp png, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_image(png, rows);
+    return true;
+}
+
+bool read_end(png_structp png, png_infop end) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_end(png, end);
+    return true;
+}
+
 bool read_pixels(png_structp png, png_infop end, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_image(png, rows);
@@ -104,6 +126,45 @@ long tile_count_text(png_structp png, png_infop info) {
     return -1;
 }
 
+// The decoder over the file's bytes, its header read: what both decodings
+// share.
+void open_decoder(ReadGuard& guard, ReadSource& source, const std::string& name) {
+    if (source.size < 8 || png_sig_cmp(source.data, 0, 8) != 0) refuse(name + ": not a PNG file");
+    guard.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &source, on_error, on_warning, nullptr,
+                                         bounded_malloc, plain_free);
+    if (!guard.png) refuse(name + ": out of memory");
+    guard.info = png_create_info_struct(guard.png);
+    guard.end = png_create_info_struct(guard.png);
+    if (!guard.info || !guard.end) refuse(name + ": out of memory");
+    png_set_read_fn(guard.png, &source, read_bytes);
+    // The size is checked by the caller, with a message of its own.
+    png_set_user_limits(guard.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    png_set_chunk_malloc_max(guard.png, MAX_DECODER_ALLOCATION);
+    // Ancillary chunks with a bad CRC are skipped, as viewers do.
+    png_set_crc_action(guard.png, PNG_CRC_DEFAULT, PNG_CRC_QUIET_USE);
+    if (!read_header(guard.png, guard.info)) throw invalid(source, name);
+}
+
+// The sheet's size and kind from its header, its palette with its alphas.
+Sheet sheet_kind(const ReadGuard& guard, const std::string& name) {
+    Sheet sheet;
+    sheet.width = png_get_image_width(guard.png, guard.info);
+    sheet.height = png_get_image_height(guard.png, guard.info);
+    sheet.indexed = png_get_color_type(guard.png, guard.info) == PNG_COLOR_TYPE_PALETTE;
+    if (!sheet.indexed) return sheet;
+    png_colorp colours = nullptr;
+    int count = 0;
+    if (!png_get_PLTE(guard.png, guard.info, &colours, &count) || count <= 0)
+        refuse(name + ": indexed PNG without a palette");
+    for (int i = 0; i < count && i < 256; ++i) sheet.plte.push_back({colours[i].red, colours[i].green, colours[i].blue});
+    sheet.plte_alpha.assign(sheet.plte.size(), 255);
+    png_bytep alphas = nullptr;
+    int alpha_count = 0;
+    if (png_get_tRNS(guard.png, guard.info, &alphas, &alpha_count, nullptr) && alphas)
+        for (int i = 0; i < alpha_count && i < int(sheet.plte_alpha.size()); ++i) sheet.plte_alpha[i] = alphas[i];
+    return sheet;
+}
+
 }  // namespace
 
 bool Sheet::transparent(uint32_t x, uint32_t y) const {
@@ -114,47 +175,18 @@ bool Sheet::transparent(uint32_t x, uint32_t y) const {
 }
 
 Sheet decode_png(const uint8_t* data, size_t size, const std::string& name, const SizeCheck& check) {
-    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) refuse(name + ": not a PNG file");
     ReadSource source{data, size, 0, {}};
     ReadGuard guard;
-    guard.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &source, on_error, on_warning, nullptr,
-                                         bounded_malloc, plain_free);
-    if (!guard.png) refuse(name + ": out of memory");
-    guard.info = png_create_info_struct(guard.png);
-    guard.end = png_create_info_struct(guard.png);
-    if (!guard.info || !guard.end) refuse(name + ": out of memory");
-    png_set_read_fn(guard.png, &source, read_bytes);
-    // The size is checked below, with a message of our own.
-    png_set_user_limits(guard.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-    png_set_chunk_malloc_max(guard.png, MAX_DECODER_ALLOCATION);
-    // Ancillary chunks with a bad CRC are skipped, as viewers do.
-    png_set_crc_action(guard.png, PNG_CRC_DEFAULT, PNG_CRC_QUIET_USE);
-    auto failed = [&] { return Refusal(name + ": not a valid PNG (" + source.message + ")"); };
-    if (!read_header(guard.png, guard.info)) throw failed();
+    open_decoder(guard, source, name);
+    auto failed = [&] { return invalid(source, name); };
 
-    Sheet sheet;
-    sheet.width = png_get_image_width(guard.png, guard.info);
-    sheet.height = png_get_image_height(guard.png, guard.info);
+    Sheet sheet = sheet_kind(guard, name);
     if (sheet.width == 0 || sheet.height == 0 || sheet.width > MAX_SHEET_SIDE || sheet.height > MAX_SHEET_SIDE ||
         uint64_t(sheet.width) * sheet.height > MAX_SHEET_PIXELS)
         refuse(name + ": " + std::to_string(sheet.width) + " x " + std::to_string(sheet.height) +
                " pixels is too large for a tileset sheet");
     check(sheet.width, sheet.height);
 
-    sheet.indexed = png_get_color_type(guard.png, guard.info) == PNG_COLOR_TYPE_PALETTE;
-    if (sheet.indexed) {
-        png_colorp colours = nullptr;
-        int count = 0;
-        if (!png_get_PLTE(guard.png, guard.info, &colours, &count) || count <= 0)
-            refuse(name + ": indexed PNG without a palette");
-        for (int i = 0; i < count && i < 256; ++i)
-            sheet.plte.push_back({colours[i].red, colours[i].green, colours[i].blue});
-        sheet.plte_alpha.assign(sheet.plte.size(), 255);
-        png_bytep alphas = nullptr;
-        int alpha_count = 0;
-        if (png_get_tRNS(guard.png, guard.info, &alphas, &alpha_count, nullptr) && alphas)
-            for (int i = 0; i < alpha_count && i < int(sheet.plte_alpha.size()); ++i) sheet.plte_alpha[i] = alphas[i];
-    }
     const size_t channels = sheet.indexed ? 1 : 4;
     if (!set_transforms(guard.png, guard.info, sheet.indexed, sheet.width * channels)) throw failed();
     std::vector<uint8_t>& pixels = sheet.indexed ? sheet.indices : sheet.rgba;
@@ -166,6 +198,39 @@ Sheet decode_png(const uint8_t* data, size_t size, const std::string& name, cons
     sheet.tile_count_note = tile_count_text(guard.png, guard.info);
     if (sheet.tile_count_note < 0) sheet.tile_count_note = tile_count_text(guard.png, guard.end);
     return sheet;
+}
+
+void decode_png_bands(const uint8_t* data, size_t size, const std::string& name, uint32_t band_rows,
+                      const BandStart& start, const Band& band) {
+    ReadSource source{data, size, 0, {}};
+    ReadGuard guard;
+    open_decoder(guard, source, name);
+    const Sheet kind = sheet_kind(guard, name);
+    start(kind);
+    const size_t row_bytes = size_t(kind.width) * (kind.indexed ? 1 : 4);
+    if (!set_transforms(guard.png, guard.info, kind.indexed, row_bytes)) throw invalid(source, name);
+    const uint32_t bands = kind.height / band_rows;
+    if (png_get_interlace_type(guard.png, guard.info) == PNG_INTERLACE_NONE) {
+        // Each band straight into one buffer, as libpng gives the rows.
+        std::vector<uint8_t> rows(row_bytes * band_rows);
+        std::vector<png_bytep> pointers(band_rows);
+        for (uint32_t r = 0; r < band_rows; ++r) pointers[r] = rows.data() + r * row_bytes;
+        for (uint32_t b = 0; b < bands; ++b) {
+            if (!read_rows(guard.png, pointers.data(), band_rows)) throw invalid(source, name);
+            band(rows.data(), row_bytes);
+        }
+    } else {
+        if (uint64_t(kind.width) * kind.height > MAX_INTERLACED_PIXELS)
+            refuse(name + ": an interlaced PNG of " + std::to_string(kind.width) + " x " +
+                   std::to_string(kind.height) + " pixels is more than " + std::to_string(MAX_INTERLACED_PIXELS) +
+                   " pixels, which is decoded whole; save it without interlacing");
+        std::vector<uint8_t> whole(row_bytes * kind.height);
+        std::vector<png_bytep> pointers(kind.height);
+        for (uint32_t y = 0; y < kind.height; ++y) pointers[y] = whole.data() + y * row_bytes;
+        if (!read_image(guard.png, pointers.data())) throw invalid(source, name);
+        for (uint32_t b = 0; b < bands; ++b) band(whole.data() + size_t(b) * band_rows * row_bytes, row_bytes);
+    }
+    if (!read_end(guard.png, guard.end)) throw invalid(source, name);
 }
 
 namespace {

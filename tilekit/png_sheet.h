@@ -41,6 +41,20 @@ using SizeCheck = std::function<void(uint32_t width, uint32_t height)>;
 // valid PNG of acceptable size.
 Sheet decode_png(const uint8_t* data, size_t size, const std::string& name, const SizeCheck& check);
 
+// The same PNG decoded a band of rows at a time, from the top, so that a
+// picture far larger than a sheet is never held whole: `start` is told its
+// size and kind (a Sheet without pixels or tile count) before any pixel
+// memory is taken, and refuses what it will not take (a height that is no
+// whole number of bands among it); then `band` is given each run of
+// band_rows rows, row_bytes apart (one byte an index, or RGBA8). An
+// interlaced PNG is decoded whole first, at most MAX_INTERLACED_PIXELS. A
+// damaged file may be found after bands were given.
+inline constexpr uint64_t MAX_INTERLACED_PIXELS = uint64_t(1) << 24;
+using BandStart = std::function<void(const Sheet& kind)>;
+using Band = std::function<void(const uint8_t* rows, size_t row_bytes)>;
+void decode_png_bands(const uint8_t* data, size_t size, const std::string& name, uint32_t band_rows,
+                      const BandStart& start, const Band& band);
+
 // An 8-bit indexed PNG with a 256-entry PLTE and the tile count text. With a
 // transparent index (0 to 255; -1 for none) a tRNS chunk gives that entry
 // alpha 0 and the entries before it 255; those after it are opaque by PNG's

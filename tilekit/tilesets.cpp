@@ -12,6 +12,8 @@ namespace {
 
 fs::path resolved(const std::string& path) { return fs::weakly_canonical(fs::absolute(path)); }
 
+}  // namespace
+
 std::string xml_escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -45,6 +47,8 @@ std::string godot_string(const std::string& text) {
     }
     return out + "\"";
 }
+
+namespace {
 
 std::string vector2i(int x, int y) { return "Vector2i(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 

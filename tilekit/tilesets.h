@@ -19,6 +19,12 @@ struct SheetFacts {
     int tiles = 0;
 };
 
+// The one escaping of names in every file that map editors and engines read
+// (the tilesets here, the maps of tilekit/map_export.h): text for an XML
+// attribute, and a quoted string of Godot's text format.
+std::string xml_escaped(const std::string& text);
+std::string godot_string(const std::string& text);
+
 // The sheet's path as a file at `from` names it: relative to from's folder
 // (both resolved through links first), or absolute when no relative path
 // leads there.

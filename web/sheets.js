@@ -3,7 +3,10 @@
 // folder. The "Sheets and palettes…" button beside the canvas opens a dialog
 // that exports the editor's work as it stands (or any tile file of the
 // folder) as a PNG sheet with its Tiled and Godot tilesets, imports a PNG
-// sheet into a new tile file, and writes and applies palette files. What
+// sheet into a new tile file, writes and applies palette files, takes
+// works to and from the tile data of the consoles tilekit knows, splits a
+// picture into a new tile file and its map, and exports a work's map to
+// Tiled, Godot and CSV beside its sheet. What
 // tilekit prints is shown in the dialog; what it writes lands in the folder,
 // with a button to download each file at once.
 //
@@ -65,6 +68,14 @@
     label('extrude', number('extrude', 8, 'placeholder="0"'));
   const nameField = field => `<input name="${field}" value="" spellcheck="false">`;
   const runButton = key => `<button type="button" name="run" data-text="${key}"></button>`;
+  // The consoles of tilekit's --format, and the extension of their tile data.
+  const CONSOLES = [['nes', 'CHR'], ['gb', '2BPP'], ['gbc', '2BPP'], ['snes', '4BPP'], ['pce', '4BPP'],
+                    ['sms', '4BPP'], ['md', '4BPP'], ['gba', '4BPP']];
+  const TILE_DATA = ['chr', '2bpp', '4bpp'];
+  const consoles = '<select name="format">' +
+    CONSOLES.map(([f]) => `<option value="${f}" data-text="console_${f}"></option>`).join('') + '</select>';
+  const orders = '<select name="order"><option value="rows" data-text="orderRows"></option>' +
+    '<option value="columns" data-text="orderColumns"></option></select>';
   dialog.innerHTML = `
 <form method="dialog">
   <fieldset id="sheet-export"><legend data-text="sheetExport"></legend>
@@ -90,6 +101,33 @@
   <fieldset id="palette-apply"><legend data-text="paletteApply"></legend>
     ${label('palette', '<select name="palette"></select>')}${label('tileFile', '<select name="work"></select>')}
     ${runButton('apply')}
+  </fieldset>
+  <fieldset id="console-export"><legend data-text="consoleExport"></legend>
+    ${label('work', '<select name="work"></select>')}${label('console', consoles)}
+    ${label('order', orders)}${label('tileData', nameField('tiles'))}
+    <label><input name="palettes" type="checkbox" checked> <span data-text="palettesFile"></span></label>
+    <label><input name="attributes" type="checkbox" checked> <span data-text="attributesFile"></span></label>
+    <label><input name="header" type="checkbox"> <span data-text="header"></span></label>
+    ${runButton('exportRun')}
+  </fieldset>
+  <fieldset id="console-import"><legend data-text="consoleImport"></legend>
+    ${label('tileData', '<select name="tiles"></select>')}${label('console', consoles)}${label('order', orders)}
+    ${label('palettesFile', '<select name="palettes"></select>')}
+    ${label('attributesFile', '<select name="attributes"></select>')}${label('tileFile', nameField('work'))}
+    ${runButton('importRun')}
+  </fieldset>
+  <fieldset id="map-split"><legend data-text="mapSplit"></legend>
+    ${label('picture', '<select name="picture"></select>')}${label('tileFile', nameField('work'))}
+    ${label('coloursFrom', '<select name="from"></select>')}
+    <label><input name="flips" type="checkbox"> <span data-text="flips"></span></label>
+    ${runButton('splitRun')}
+  </fieldset>
+  <fieldset id="map-export"><legend data-text="mapExport"></legend>
+    ${label('work', '<select name="work"></select>')}${label('sheet', nameField('sheet'))}
+    <label><input name="tmx" type="checkbox" checked> <span data-text="tmx"></span></label>
+    <label><input name="tscn" type="checkbox"> <span data-text="tscn"></span></label>
+    <label><input name="csv" type="checkbox"> <span data-text="csv"></span></label>
+    ${runButton('exportRun')}
   </fieldset>
   <div id="sheets-result" role="status"></div>
   <p><button value="close" data-text="close"></button></p>
@@ -130,6 +168,14 @@
     fill($('sheet-import', 'from'), [['', text('standardColours')], ...works]);
     fill($('palette-apply', 'palette'),
          names.filter(n => ['gpl', 'pal', 'hex', 'act'].includes(extension(n))).map(n => [n, n]));
+    fill($('console-export', 'work'), current);
+    fill($('console-import', 'tiles'), names.filter(n => TILE_DATA.includes(extension(n))).map(n => [n, n]));
+    fill($('console-import', 'palettes'), names.filter(n => extension(n) === 'pals').map(n => [n, n]));
+    fill($('console-import', 'attributes'),
+         [['', text('attributesNone')], ...names.filter(n => extension(n) === 'attr').map(n => [n, n])]);
+    fill($('map-split', 'picture'), names.filter(n => ['png', 'pcx', 'bmp'].includes(extension(n))).map(n => [n, n]));
+    fill($('map-split', 'from'), [['', text('standardColours')], ...works]);
+    fill($('map-export', 'work'), current);
     suggestNames();
   }
 
@@ -149,11 +195,29 @@
     suggest($('sheet-export', 'sheet'), stem($('sheet-export', 'work').value || 'TILES'), 'PNG');
     suggest($('palette-export', 'out'), stem($('palette-export', 'work').value || 'TILES'),
             $('palette-export', 'format').value.toUpperCase());
+    const format = $('console-export', 'format').value;
+    suggest($('console-export', 'tiles'), stem($('console-export', 'work').value || 'TILES'),
+            CONSOLES.find(([f]) => f === format)[1]);
+    const tiles = $('console-import', 'tiles').value;
+    if (tiles) {
+      suggest($('console-import', 'work'), stem(tiles), 'TIL');
+      // The palettes and attributes written beside the tile data, when the folder has them.
+      for (const [name, ext] of [['palettes', 'PALS'], ['attributes', 'ATTR']]) {
+        const select = $('console-import', name), beside = stem(tiles) + '.' + ext;
+        if (!select.dataset.chosen && [...select.options].some(o => o.value === beside)) select.value = beside;
+      }
+    }
+    const picture = $('map-split', 'picture').value;
+    if (picture) suggest($('map-split', 'work'), stem(picture), 'TIL');
+    suggest($('map-export', 'sheet'), stem($('map-export', 'work').value || 'TILES'), 'PNG');
   }
   for (const input of dialog.querySelectorAll('input:not([type])')) {
     input.addEventListener('input', () => { input.dataset.typed = input.value ? '1' : ''; });
   }
   for (const select of dialog.querySelectorAll('select')) select.addEventListener('change', suggestNames);
+  for (const name of ['palettes', 'attributes']) {
+    $('console-import', name).addEventListener('change', e => { e.target.dataset.chosen = '1'; });
+  }
 
   // The work named in a list, as a path: the editor's work is saved for it
   // first, under its own file name.
@@ -179,6 +243,9 @@
     if (!name) throw new Error(text(lacking));
     return name;
   }
+
+  // The map file beside a work, named as the editor names it.
+  const mapFile = work => Module.UTF8ToString(call('tilesmith_map_file_name', work));
 
   const commands = {
     'sheet-export'() {
@@ -209,11 +276,58 @@
       const out = needName(plainName($('palette-export', 'out').value), 'namePalette');
       return { words: ['palette', workPath($('palette-export', 'work').value), inFolder(out)], outputs: [out] };
     },
+    'console-export'() {
+      const tiles = needName(plainName($('console-export', 'tiles').value), 'nameTileData');
+      const words = ['export', workPath($('console-export', 'work').value), inFolder(tiles),
+                     '--format', $('console-export', 'format').value, '--order', $('console-export', 'order').value];
+      const outputs = [tiles];
+      for (const [name, option, ext] of [['palettes', '--palettes', 'PALS'], ['attributes', '--attributes', 'ATTR'],
+                                         ['header', '--c', 'H']]) {
+        if (!$('console-export', name).checked) continue;
+        outputs.push(stem(tiles) + '.' + ext);
+        words.push(option, inFolder(outputs[outputs.length - 1]));
+      }
+      return { words, outputs };
+    },
+    'console-import'() {
+      const tiles = needName($('console-import', 'tiles').value, 'noTileData');
+      const palettes = needName($('console-import', 'palettes').value, 'noPalettes');
+      const work = needName(plainName($('console-import', 'work').value), 'nameWork');
+      const words = ['import', inFolder(tiles), inFolder(work), '--format', $('console-import', 'format').value,
+                     '--order', $('console-import', 'order').value, '--palettes', inFolder(palettes)];
+      const attributes = $('console-import', 'attributes').value;
+      if (attributes) words.push('--attributes', inFolder(attributes));
+      return { words, outputs: [work] };
+    },
     'palette-apply'() {
       const palette = needName($('palette-apply', 'palette').value, 'noPalette');
       const work = needName($('palette-apply', 'work').value, 'noWork');
       return { words: ['palette', '--apply', inFolder(palette), inFolder(work)], outputs: [work],
                after: text('loadToSee', work) };
+    },
+    'map-split'() {
+      const picture = needName($('map-split', 'picture').value, 'noPicture');
+      const work = needName(plainName($('map-split', 'work').value), 'nameWork');
+      const words = ['split', inFolder(picture), inFolder(work)];
+      if ($('map-split', 'flips').checked) words.push('--flips');
+      const from = $('map-split', 'from').value;
+      if (from) words.push('--palette-from', inFolder(from));
+      return { words, outputs: [work, mapFile(work)] };
+    },
+    'map-export'() {
+      const sheet = needName(plainName($('map-export', 'sheet').value), 'nameSheet');
+      const chosen = ['tmx', 'tscn', 'csv'].filter(name => $('map-export', name).checked);
+      if (!chosen.length) throw new Error(text('pickMap'));
+      const words = ['export', workPath($('map-export', 'work').value), inFolder(sheet)];
+      const outputs = [sheet];
+      // The .tmx names its tileset by the .tsx, the .tscn by the .tres.
+      const files = { tmx: [['--tsx', 'TSX'], ['--tmx', 'TMX']], tscn: [['--godot', 'TRES'], ['--tscn', 'TSCN']],
+                      csv: [['--csv', 'CSV']] };
+      for (const [option, ext] of chosen.flatMap(name => files[name])) {
+        outputs.push(stem(sheet) + '.' + ext);
+        words.push(option, inFolder(outputs[outputs.length - 1]));
+      }
+      return { words, outputs };
     },
   };
 

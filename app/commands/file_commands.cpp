@@ -12,6 +12,7 @@
 #include "app/commands/chooser.h"
 #include "app/screens/dialogs.h"
 #include "app/screens/editor.h"
+#include "app/screens/map_screen.h"
 #include "app/recovery/recovery.h"
 #include "colour/palette.h"
 #include "gfx/language.h"
@@ -19,6 +20,8 @@
 #include "platform/files/supplied_files.h"
 #include "platform/files/names.h"
 #include "state/history.h"
+#include "state/map.h"
+#include "state/map_file.h"
 #include "state/state.h"
 #include "state/tile_file.h"
 #include "state/work_file.h"
@@ -39,11 +42,19 @@ constexpr gfx::Text SEVERAL_NAMES = TR("같은이름이 여럿입니다");
 // wrote it (another editor of the same file): replace it all the same?
 constexpr gfx::Text CHANGED_ON_DISK = TR("파일이 바뀌었습니다.");
 constexpr gfx::Text REPLACE_ANYWAY = TR("그래도 덮어쓸까요?");
+// The work was loaded, its map file was not: the map is empty, or the cells
+// of tiles beyond the work's count are.
+constexpr gfx::Text MAP_DAMAGED = TR("지도가 손상됐습니다.");
+constexpr gfx::Text MAP_CELLS_EMPTIED = TR("없는 타일의 칸을 비움");
 
 // The work in a file as a load reads it, before it replaces the editor's:
 // a file that cannot be read changes nothing, and the work it would replace
 // keeps its recovery copy first.
 Work incoming;
+TileMap incoming_map;
+
+// The map file of a work's file: the one rule (state/map_file.h).
+std::string map_beside(const std::string& work_path) { return map_file_path(work_path); }
 
 // Why a file could not be opened for a load, as the command line tells it.
 std::string why_not_opened(const std::string& path) {
@@ -57,6 +68,23 @@ std::string why_not_opened(const std::string& path) {
     return "it cannot be opened";
 }
 
+// A map file that a load could not take whole: one line on stderr and the
+// load's notice, naming the map file. The work is loaded all the same, and
+// unmodified: nothing is written until the user changes something.
+void tell_map_read(const std::string& map_path, MapFileResult result, int dropped) {
+    const char* name = program_invocation_short_name;
+    if (result == MapFileResult::Damaged || result == MapFileResult::CannotOpen) {
+        const std::string why = result == MapFileResult::Damaged ? std::string("the map file is damaged")
+                                                                 : "the map file cannot be read: " + why_not_opened(map_path);
+        std::fprintf(stderr, "%s: %s: %s; the work opens with an empty map\n", name, map_path.c_str(), why.c_str());
+        show_notice(MAP_DAMAGED, notice_line(map_path).c_str());
+    } else if (result == MapFileResult::Ok && dropped > 0) {
+        std::fprintf(stderr, "%s: %s: %d cells hold tiles beyond the work's %d; they are emptied\n", name,
+                     map_path.c_str(), dropped, static_cast<int>(tile_count));
+        show_notice(MAP_CELLS_EMPTIED, notice_line(map_path).c_str());
+    }
+}
+
 // The load itself; shown_name is the notice's second line. on_stderr: a
 // refused file is also told on stderr, before the notice waits for a click,
 // with on_stderr after the reason; nullptr: the notice alone.
@@ -65,12 +93,19 @@ void load_work(const std::string& path, const std::string& shown_name, const cha
     incoming = work;
     const TileFileResult result = read_tile_file(incoming, path.c_str());
     if (result == TileFileResult::Ok || result == TileFileResult::Short) {
+        const std::string map_path = map_beside(path);
+        int dropped = 0;
+        const MapFileResult map_result =
+            read_map_file(incoming_map, map_path.c_str(), incoming.header.tile_count, dropped);
         recovery::keep_replaced_work();
         work = incoming;
+        work_map = incoming_map;
+        reset_map_view();
         current_tile = 0;
         colour::set_palette(Palette);
         note_work_replaced(path);
         platform::desktop().add_recent_file(path, TILE_FILE_TYPE);
+        tell_map_read(map_path, map_result, dropped);
         return;
     }
     const bool bad_count = result == TileFileResult::BadCount;
@@ -115,10 +150,24 @@ void save_work(const std::string& target, const char* shown_name, bool tell) {
     if (platform::is_supplied_file_name(target) || platform::is_supplied_file_in_use(target))
         return refused("the name is one of the editor's own files (STAND.PAL, HFONT.FNT, EFONT.FNT)");
     // "No" writes nothing, and the work stays as modified as it was.
-    if (work_file_changed_on_disk(target) && !confirm_box(CHANGED_ON_DISK, REPLACE_ANYWAY)) return;
+    if ((work_file_changed_on_disk(target) || work_map_file_changed_on_disk(target)) &&
+        !confirm_box(CHANGED_ON_DISK, REPLACE_ANYWAY))
+        return;
+    // The map's file goes with the work's, the map's last (docs/MAP-FILE.md).
+    const std::string map_target = map_beside(target);
     platform::ReplaceResult detail;
-    if (write_tile_file(work, target.c_str(), detail) != TileFileResult::Ok)
+    const TileFileResult written = map_file_needed(work_map, map_target)
+                                       ? write_tile_and_map_files(work, target.c_str(), work_map, map_target, detail)
+                                       : write_tile_file(work, target.c_str(), detail);
+    if (written != TileFileResult::Ok) {
+        if (!detail.replaced.empty()) {
+            // The work's file was replaced before the map's rename failed:
+            // the record is the file's, and the file is this editor's.
+            note_work_rewritten(&work.header, sizeof work.header);
+            if (target == work_file()) set_work_file(target);
+        }
         return refused(detail.error ? std::strerror(detail.error) : "it is not a regular file");
+    }
     // The record now holds the signature and colours the file holds: no
     // change of the user's, and no step to undo.
     note_work_rewritten(&work.header, sizeof work.header);
@@ -146,7 +195,8 @@ void save_tile_file() {
 void save_to_work_file() {
     // A copy: the save sets the work's file anew.
     const std::string target = work_file();
-    if (target.empty()) return save_work_as_chosen();
+    // A work opened from a recovery copy has no file of the user's yet.
+    if (target.empty() || recovery::is_recovery_copy(target)) return save_work_as_chosen();
     save_work(target, notice_line(target).c_str(), false);
 }
 

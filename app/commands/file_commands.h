@@ -16,8 +16,9 @@ void save_tile_file();
 // Ctrl+S: saves the work into the file it was loaded from or last saved to
 // (state/work_file.h), without a question, as save_tile_file saves, with the
 // same refusals and notice (its second line the file's last part); a work
-// without a file asks the desktop's file chooser for one, or the name box
-// where the desktop has none (app/commands/chooser.h).
+// without a file, or opened from a recovery copy, asks the desktop's file
+// chooser for one, or the name box where the desktop has none
+// (app/commands/chooser.h).
 void save_to_work_file();
 void load_tile_file();
 

@@ -1,12 +1,15 @@
 #include "app/commands/tile_commands.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/screens/dialogs.h"
 #include "app/recovery/recovery.h"
+#include "app/screens/map_screen.h"
 #include "colour/palette.h"
 #include "gfx/language.h"
 #include "platform/files/supplied_files.h"
+#include "state/map.h"
 #include "state/state.h"
 #include "state/work_file.h"
 #include "state/work_status.h"
@@ -14,6 +17,8 @@
 namespace app {
 
 using namespace state;
+
+constinit const gfx::Text DELETE_USED_CELLS = TR("지도에 쓰임:");
 
 namespace {
 
@@ -35,6 +40,8 @@ void new_work() {
     left_colour = 0;
     right_colour = 131;
     draw_mode = Point;
+    reset_map(work_map);
+    reset_map_view();
     state::note_work_replaced("");
 }
 
@@ -72,7 +79,13 @@ void rotate_tile() {
 
 void delete_tile() {
     if (tile_count == 1) return;
-    if (!confirm_box(TR("복구할수 없습니다."), TR("이번 타일을 지울까요?"))) return;
+    // A tile laid out on the map: the question says in how many cells,
+    // which the delete empties.
+    const int used = map_cells_using(work_map, current_tile);
+    char used_line[48];
+    if (used > 0) std::snprintf(used_line, sizeof used_line, "%s %d", static_cast<const char*>(DELETE_USED_CELLS), used);
+    if (!confirm_box(used > 0 ? used_line : TR("복구할수 없습니다."), TR("이번 타일을 지울까요?"))) return;
+    map_tile_deleted(work_map, current_tile);
     const int last = tile_count - 1;
     if (current_tile == last) {
         clear_tile(last);
@@ -88,6 +101,7 @@ void delete_tile() {
 // With a full bank there is no place for another tile: nothing happens.
 void insert_tile() {
     if (tile_count >= TILE_CAPACITY) return;
+    map_tile_inserted(work_map, current_tile);
     for (int i = tile_count - 1; i >= current_tile; --i) copy_tile_to(i, i + 1);
     clear_tile(current_tile);
     ++tile_count;

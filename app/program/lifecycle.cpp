@@ -5,13 +5,16 @@
 #include <new>
 
 #include "app/commands/chooser.h"
+#include "app/language/text_places.h"
 #include "app/screens/editor.h"
+#include "app/screens/map_screen.h"
 #include "app/commands/file_commands.h"
 #include "app/recovery/recovery.h"
 #include "app/program/title.h"
 #include "colour/palette.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
+#include "gfx/language.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
 #include "platform/devices/devices.h"
@@ -73,9 +76,13 @@ int run_program(const ProgramOptions& options) {
 
     gfx::load_fonts(platform::supplied_file("HFONT.FNT").c_str(),
                     platform::supplied_file("EFONT.FNT").c_str());
+    // Now that the fonts draw, a translation that touches its box's border
+    // keeps its original too.
+    if (gfx::interface_translated()) keep_texts_in_boxes();
 
     tile_count = 1;
     std::memset(ClipboardTile, 0, sizeof ClipboardTile);
+    start_map_screen();
     state::note_work_saved();
     // The credits line takes a new colour from the generator at every turn.
     std::srand(platform::clock().random_seed());

@@ -20,6 +20,8 @@
 
 #include "platform/devices/devices.h"
 #include "platform/files/replace_file.h"
+#include "state/map.h"
+#include "state/map_file.h"
 #include "state/state.h"
 #include "state/tile_file.h"
 #include "state/work_file.h"
@@ -42,12 +44,15 @@ struct Run {
     // The work as the next copy writes it, and the name of the work's file
     // then; the writer's while it is busy.
     std::unique_ptr<state::Work> taken;
+    std::unique_ptr<state::TileMap> taken_map;
     std::string taken_file_name;
     // The copy of the work as it stands on disk, and the work's file name
     // it was made for; the writer's while it is busy.
     std::string on_disk, on_disk_file_name;
     // Every file this run made; the only ones it ever replaces or removes.
+    // Its list in the folder names them, for the runs after it.
     std::vector<std::string> made;
+    std::string list;
     bool asked_for_copy = false;  // main thread: a copy since the last removal
     uint64_t seen_generation = 0;
     bool modified = false;  // as it was at seen_generation
@@ -92,14 +97,54 @@ std::string failure_reason(const platform::ReplaceResult& r) {
 
 bool made_here(const std::string& path) { return std::find(run.made.begin(), run.made.end(), path) != run.made.end(); }
 
-void forget(const std::string& path) { run.made.erase(std::remove(run.made.begin(), run.made.end(), path), run.made.end()); }
+std::string last_part(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
+// A copy's map file: beside it, named by the rule of every work's map.
+std::string map_of(const std::string& copy) { return state::map_file_path(copy); }
+
+// The run's list in the folder, as `made` stands now. It names the copies;
+// a copy's map file goes with its copy and is not named.
+void keep_list() {
+    std::vector<std::string> names;
+    for (const std::string& p : run.made) {
+        bool a_map = false;
+        for (const std::string& q : run.made) a_map |= q != p && map_of(q) == p;
+        if (!a_map) names.push_back(last_part(p));
+    }
+    run.list = write_list(run.folder, run.list, names);
+}
+
+void forget(const std::string& path) {
+    const size_t before = run.made.size();
+    run.made.erase(std::remove(run.made.begin(), run.made.end(), path), run.made.end());
+    if (run.made.size() != before) keep_list();
+}
+
+// The copy and its map file, when this run made them.
 void remove_copy() {
     if (!run.on_disk.empty() && made_here(run.on_disk)) {
         ::unlink(run.on_disk.c_str());
         forget(run.on_disk);
     }
+    if (!run.on_disk.empty() && made_here(map_of(run.on_disk))) {
+        ::unlink(map_of(run.on_disk).c_str());
+        forget(map_of(run.on_disk));
+    }
     run.on_disk.clear();
+}
+
+// The map of the work taken, beside the copy at `path`, by the rule of a
+// save (state/map_file.h): a copy of a work without a map has none.
+bool write_copy_map(const std::string& path) {
+    const std::string map_path = map_of(path);
+    if (!state::map_file_needed(*run.taken_map, map_path)) return true;
+    const platform::ReplaceResult detail = state::write_map_file(*run.taken_map, map_path);
+    if (!detail.ok()) {
+        tell_failure(failure_reason(detail));
+        return false;
+    }
+    if (!made_here(map_path)) run.made.push_back(map_path);
+    return true;
 }
 
 // A new copy under a name no file has; "" when none could be made.
@@ -114,6 +159,7 @@ std::string create_copy() {
         platform::ReplaceResult detail;
         if (state::write_new_tile_file(*run.taken, path.c_str(), detail) == state::TileFileResult::Ok) {
             run.made.push_back(path);
+            keep_list();
             return path;
         }
         if (detail.error != EEXIST) {
@@ -136,17 +182,26 @@ bool write_copy() {
     }
     if (!run.on_disk.empty() && run.on_disk_file_name == run.taken_file_name && made_here(run.on_disk)) {
         platform::ReplaceResult detail;
-        if (state::write_tile_file(*run.taken, run.on_disk.c_str(), detail) == state::TileFileResult::Ok)
+        const std::string map_path = map_of(run.on_disk);
+        const bool with_map = state::map_file_needed(*run.taken_map, map_path);
+        const state::TileFileResult written =
+            with_map ? state::write_tile_and_map_files(*run.taken, run.on_disk.c_str(), *run.taken_map, map_path, detail)
+                     : state::write_tile_file(*run.taken, run.on_disk.c_str(), detail);
+        if (written == state::TileFileResult::Ok) {
+            if (with_map && !made_here(map_path)) run.made.push_back(map_path);
             return true;
+        }
         tell_failure(failure_reason(detail));
         return false;
     }
     const std::string made = create_copy();
     if (made.empty()) return false;
+    // The new copy's map, then the last copy's files go.
+    const bool map_written = write_copy_map(made);
     remove_copy();
     run.on_disk = made;
     run.on_disk_file_name = run.taken_file_name;
-    return true;
+    return map_written;
 }
 
 #ifndef __EMSCRIPTEN__
@@ -183,6 +238,9 @@ void take_work() {
     run.taken->header = state::work.header;
     std::memcpy(run.taken->palette, state::work.palette, sizeof run.taken->palette);
     std::memcpy(run.taken->tiles, state::work.tiles, static_cast<size_t>(state::tile_count) * state::TILE_SIZE);
+    // The map's size and rows in use (the map file holds no more).
+    const state::TileMap& m = state::work_map;
+    std::memcpy(run.taken_map.get(), &m, offsetof(state::TileMap, cells) + sizeof(state::MapCell) * state::MAP_SIDE_LIMIT * m.height);
     run.taken_file_name = state::work_file_name();
 }
 
@@ -251,6 +309,8 @@ void start() {
     // Writes killed midway (a kill -9 during a flush) leave their temporary
     // files; those of processes that are gone are of no use to anyone.
     platform::remove_dead_temporaries_in(run.folder);
+    // Copies removed by hand leave their names in their runs' lists.
+    prune_lists(run.folder);
     for (const std::string& name : copies_to_name(entries_of(run.folder))) {
         const std::string path = shell_quoted(run.folder + "/" + name);
         std::fprintf(TOLD, "%s: unsaved work of an earlier run was kept in %s; open it with: tilesmith %s\n",
@@ -260,6 +320,7 @@ void start() {
     localtime_r(&now, &run.start);
     run.pid = static_cast<long>(getpid());
     run.taken = std::make_unique<state::Work>();
+    run.taken_map = std::make_unique<state::TileMap>();
     run.seen_generation = state::work_generation();
     run.modified = state::work_modified();
     shared.stopping = false;
@@ -322,24 +383,72 @@ void keep_replaced_work() {
     run.schedule = Schedule{};
 }
 
+namespace {
+
+// The copy of the folder of that name: this run's (its path), or "" for
+// another's or none.
+std::string own_copy(const std::string& name) {
+    for (const std::string& p : run.made)
+        if (last_part(p) == name) return p;
+    return "";
+}
+
+// A copy that some run made: a copy's name, and this run's or listed (the
+// writer idle).
+bool made_by_a_run(const std::string& folder, const std::string& name) {
+    if (!is_a_copy(name)) return false;
+    if (recovery_started && !own_copy(name).empty()) return true;
+    return !list_holding(folder, name, recovery_started ? run.list : "").empty();
+}
+
+// No run's copy any more: out of this run's list (and no longer the copy it
+// writes) and out of every other run's. The writer is idle (the callers
+// wait for it).
+void disown(const std::string& folder, const std::string& name) {
+    if (recovery_started) {
+        const std::string mine = own_copy(name);
+        if (!mine.empty()) {
+            forget(mine);
+            if (run.on_disk == mine) run.on_disk.clear();
+        }
+    }
+    unlist(folder, name, recovery_started ? run.list : "");
+}
+
+}  // namespace
+
 void retire_copy(const std::string& opened_from, const std::string& target) {
+    // The list of this run's copies is the writer's while it works.
+    if (recovery_started) wait_for_writer();
     const std::string folder = copies_folder();
-    const size_t slash = opened_from.find_last_of('/');
-    if (folder.empty() || opened_from.empty() || !is_a_copy(opened_from.substr(slash + 1))) return;
-    struct stat in_folder, copy_folder, copy, saved;
-    const std::string dir = slash == std::string::npos ? "." : opened_from.substr(0, std::max<size_t>(slash, 1));
-    if (::stat(folder.c_str(), &in_folder) != 0 || ::stat(dir.c_str(), &copy_folder) != 0 ||
-        in_folder.st_dev != copy_folder.st_dev || in_folder.st_ino != copy_folder.st_ino)
-        return;
+    std::string name;
+    // Saved under a copy's name (in the browser the copies stand among the
+    // user's files): the file is the user's now.
+    if (in_copies_folder(folder, target, name) && made_by_a_run(folder, name)) disown(folder, name);
+    if (opened_from.empty() || !in_copies_folder(folder, opened_from, name) || !made_by_a_run(folder, name)) return;
+    struct stat copy, saved;
     if (::lstat(opened_from.c_str(), &copy) != 0 || !S_ISREG(copy.st_mode)) return;
     // Saved over the copy itself: it is the user's file now.
     if (::stat(target.c_str(), &saved) == 0 && saved.st_dev == copy.st_dev && saved.st_ino == copy.st_ino) return;
     ::unlink(opened_from.c_str());
-    if (recovery_started) {
-        wait_for_writer();  // the list and the copy on disk are the writer's while it works
-        forget(opened_from);
-        if (run.on_disk == opened_from) run.on_disk.clear();
-    }
+    // Its map file goes with it.
+    const std::string map_path = map_of(opened_from);
+    struct stat map_copy;
+    if (::lstat(map_path.c_str(), &map_copy) == 0 && S_ISREG(map_copy.st_mode)) ::unlink(map_path.c_str());
+    if (recovery_started) forget(map_path);
+    disown(folder, name);
+}
+
+bool is_recovery_copy(const std::string& path) {
+    if (recovery_started) wait_for_writer();
+    std::string name;
+    const std::string folder = copies_folder();
+    if (!in_copies_folder(folder, path, name)) return false;
+#ifdef __EMSCRIPTEN__
+    return made_by_a_run(folder, name);
+#else
+    return true;
+#endif
 }
 
 void finish() {
@@ -363,6 +472,7 @@ void finish() {
         name_kept_copy(write_now());
     }
     run.taken.reset();
+    run.taken_map.reset();
 }
 
 std::string settle() {

@@ -24,7 +24,11 @@
 //   gets a copy of its own when it changes.
 // - A run writes and removes only the files it made itself (it keeps the
 //   list), with one exception: saving a work opened from a copy retires that
-//   copy, since a file of the user's now holds it.
+//   copy, since a file of the user's now holds it. A file is a copy only
+//   when a run made it: this run, or an earlier one whose list of its own
+//   copies (.kept-XXXXXXXX in the folder, one name a line, kept while any
+//   of its copies is) names it; a name alone never makes a file a copy. A
+//   file saved under a copy's name is the user's from then on.
 // - At start the newest copy is named on stderr, with the others its run
 //   kept; none is ever opened by itself. Temporary files of killed writes
 //   (of processes of this host that no longer run) are removed.
@@ -110,6 +114,29 @@ std::vector<Entry> entries_of(const std::string& folder);
 // 32 random bits for a new copy's name.
 uint32_t random_part();
 
+// --- the lists of the copies each run made (app/recovery/recovery_lists.cpp) ---
+
+// .kept- and 8 hex digits: a run's list, in the copies' folder.
+bool is_list_name(const std::string& name);
+// The lists of the folder (their paths), in order.
+std::vector<std::string> lists_in(const std::string& folder);
+// The list at `list` (a new one in the folder when "") made to hold the
+// names, or removed when there are none; its path, "" when removed or
+// when it could not be written.
+std::string write_list(const std::string& folder, const std::string& list, const std::vector<std::string>& names);
+// The list of the folder, but `except`, that names the copy; "" for none.
+std::string list_holding(const std::string& folder, const std::string& name, const std::string& except);
+// Takes the name out of every list of the folder but `except`.
+void unlist(const std::string& folder, const std::string& name, const std::string& except);
+// Takes out of every list the names whose files are gone (removed by hand);
+// a list left empty goes too.
+void prune_lists(const std::string& folder);
+// True when the path's folder is `folder` (by device and inode, so any
+// spelling of it); the path's last part in `name`.
+bool in_copies_folder(const std::string& folder, const std::string& path, std::string& name);
+// Every name the folder's lists hold, once each, in order.
+std::vector<std::string> listed_copies(const std::string& folder);
+
 // --- the running editor (app/recovery/recovery.cpp) ---
 
 // At start-up, once the work exists: finds the folder, names the newest
@@ -126,9 +153,16 @@ void after_turn(uint64_t generation, bool modified);
 // new file. Nothing without unsaved changes or before start().
 void keep_replaced_work();
 // After a save of the work, whose file was opened_from, to target: when
-// opened_from is a copy in the recovery folder and not the file saved, it is
-// removed. Any run's copy: the user opened it and saved it elsewhere.
+// opened_from is a copy in the recovery folder (made by this run or named by
+// an earlier run's list) and not the file saved, it is removed; the user
+// opened it and saved it elsewhere. The file saved is the user's, no run's
+// copy, whatever its name.
 void retire_copy(const std::string& opened_from, const std::string& target);
+// True for a path whose save would write into the copies' folder as if it
+// were the user's file: on the desktop any file of the recovery folder, in
+// the browser a copy (as retire_copy judges it). Ctrl+S asks for a name
+// instead.
+bool is_recovery_copy(const std::string& path);
 // On the way out, on the main thread: the last copy or the removal, the
 // writer stopped. Does nothing when start() did not run or finish() did.
 void finish();

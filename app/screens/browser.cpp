@@ -10,6 +10,7 @@
 #include "gfx/screen_passes.h"
 #include "gfx/text.h"
 #include "input/mouse.h"
+#include "platform/devices/devices.h"
 #include "state/interface_colours.h"
 #include "state/state.h"
 
@@ -46,7 +47,13 @@ void compose_backdrop() {
     gfx::draw_text(30, 413, TR("타일번호 :"), WHITE, 0, FrameBuffer);
     gfx::draw_text(30, 431, TR("존재여부 :"), WHITE, 0, FrameBuffer);
     gfx::draw_text(30, 449, TR("그림     :"), WHITE, 0, FrameBuffer);
+    if (gfx::interface_translated()) gfx::draw_text(BROWSER_HINT_X, BROWSER_HINT_Y, BROWSER_HINT, WHITE, 0, FrameBuffer);
     std::memcpy(BackdropBuffer, FrameBuffer, gfx::SCREEN_SIZE);
+}
+
+void leave() {
+    input::mouse_set_range(0, 0, 639, 479);
+    input::mouse_set_cursor(input::arrow_cursor);
 }
 
 }  // namespace
@@ -65,7 +72,15 @@ void browse_tiles() {
     compose_backdrop();
     mouse_set_range(0, 0, RANGE_X_MAX, RANGE_Y_MAX);
     gfx::ScreenPasses passes;
+    // Keys pressed before the browser opened were meant for the screen
+    // that opened it.
+    while (platform::console().read_shortcut() != platform::SHORTCUT_NONE) {
+    }
     for (;;) {
+        // Esc: back with nothing chosen (the original had no way out but a
+        // click on a tile).
+        for (int key; (key = platform::console().read_shortcut()) != platform::SHORTCUT_NONE;)
+            if (key == platform::SHORTCUT_ESC) return leave();
         // Each pass shows the backdrop with the cursor and the values over
         // it: on a still pass, the backdrop put back under last pass's values.
         passes.draw(
@@ -88,9 +103,7 @@ void browse_tiles() {
             wait_button_release(LEFT_BUTTON);
             if (n < tile_count) {
                 current_tile = static_cast<uint16_t>(n);
-                mouse_set_range(0, 0, 639, 479);
-                mouse_set_cursor(arrow_cursor);
-                return;
+                return leave();
             }
         }
     }

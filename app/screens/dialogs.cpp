@@ -60,6 +60,10 @@ constexpr PromptBox FILE_NAME_BOX = {240, 215, 400, 265, FILE_BOX_OUTER, FILE_BO
                                      244, 220, TR("파일 이름은?"), 244, 245};
 constexpr PromptBox THRESHOLD_BOX = {250, 218, 390, 262, WHITE, WHITE, 238, 390,
                                      252, 221, TR("최적화정도(1~99)"), 252, 242};
+constexpr PromptBox MAP_WIDTH_BOX = {250, 218, 390, 262, WHITE, WHITE, 238, 390,
+                                     252, 221, TR("지도 너비(1~1024)"), 252, 242};
+constexpr PromptBox MAP_HEIGHT_BOX = {250, 218, 390, 262, WHITE, WHITE, 238, 390,
+                                      252, 221, TR("지도 높이(1~1024)"), 252, 242};
 
 void draw_prompt_box(const PromptBox& b, uint8_t* frame) {
     gfx::fill_box(b.x1, b.y1, b.x2, b.y2, BACKGROUND, frame);
@@ -128,6 +132,14 @@ int prompt_merge_threshold() {
     input::discard_typed_keys();
     char typed[3] = {};
     return input::read_number_field(THRESHOLD_BOX.field_x, THRESHOLD_BOX.field_y, typed, 2, WHITE, BACKGROUND);
+}
+
+int prompt_map_side(bool height) {
+    const PromptBox& box = height ? MAP_HEIGHT_BOX : MAP_WIDTH_BOX;
+    draw_prompt_box(box, FrameBuffer);
+    input::discard_typed_keys();
+    char typed[5] = {};
+    return input::read_number_field(box.field_x, box.field_y, typed, 4, WHITE, BACKGROUND);
 }
 
 }  // namespace app

@@ -27,4 +27,8 @@ void prompt_file_name(char* name);
 // an empty Enter.
 int prompt_merge_threshold();
 
+// The map's width or height (the map screen's S): the threshold box with its
+// own title and four digits; 0 after Esc or an empty Enter.
+int prompt_map_side(bool height);
+
 }  // namespace app

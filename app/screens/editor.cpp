@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/program/lifecycle.h"
 #include "app/screens/editor_keys.h"
 #include "app/screens/editor_layout.h"
 #include "app/screens/menu.h"
@@ -291,6 +292,10 @@ void editor_still_turn() {
 
 void editor_turn() {
     take_editor_keys();
+    // What a key did (a save, a load, an undo) shows in the title at once,
+    // not only when the turn ends: a menu that opens under the pointer keeps
+    // the turn going until it closes.
+    keep_work_safe();
     nested_in_turn = false;
     // A stroke goes on from the last turn's cell only within its gesture: a
     // key, a release or a nested screen in between ended it.

@@ -7,6 +7,7 @@
 #include "app/screens/editor_layout.h"
 #include "app/commands/file_commands.h"
 #include "app/screens/help.h"
+#include "app/screens/map_screen.h"
 #include "app/screens/preview.h"
 #include "app/commands/tile_commands.h"
 #include "app/commands/tile_tools.h"
@@ -60,6 +61,8 @@ const Key KEYS[] = {
     {SHORTCUT_X, swap_colours, Step::None, false},
     // The preview makes the steps of its strokes itself.
     {SHORTCUT_T, seamless_preview, Step::None, true},
+    // So does the map screen.
+    {SHORTCUT_M, map_screen, Step::None, true},
     {SHORTCUT_PAGE_DOWN, next_tile, Step::Work, true},
     {SHORTCUT_PAGE_UP, previous_tile, Step::Work, false},
     {SHORTCUT_CTRL_S, save_to_work_file, Step::Work, true},

@@ -1,13 +1,23 @@
-// What the help screen adds in a translated interface: how the menu opens,
-// each command in a line, the tools and buttons, and every key. The Korean
-// screen shows the four lines of its own alone; these lines are written in
-// Korean too, so that a translator works from the same originals as for
-// every other text.
+// What the help and credits screens show in a translated interface: what
+// the program is and how to start, how the menu opens, each command in a
+// line, the tools and buttons, and every key; who made the program, its
+// fonts and its licence. The Korean screens show their own lines alone;
+// these lines are written in Korean too, so that a translator works from
+// the same originals as for every other text.
 #include "app/screens/help.h"
 
 namespace app {
 
-// Below the four lines of the first page, from y = 140 on a pitch of 17.
+// The top of the first page.
+const ScreenLine HELP_INTRO[HELP_INTRO_LINES] = {
+    {30, TR("tilesmith: 16 x 16 타일을 그리는 편집기. 한 작업에 타일 1000개까지.")},
+    {55, TR("처음에는: 큰 칸에 칠하기. 마우스 버튼마다 제 색으로 칠함.")},
+    {72, TR("오른쪽 위 색 칸을 누르면, 왼쪽 버튼은 왼쪽 색을, 오른쪽은 오른쪽 색을 고름.")},
+    {89, TR("저장하기 (Ctrl+S)는 작업을 파일에 남김. Ctrl+Z는 잘못을 되돌림.")},
+    {106, TR("아래: 메뉴의 명령.  다음 쪽: 도구, 버튼, 키.")},
+};
+
+// Below the introduction, from y = 140 on a pitch of 17.
 const ScreenLine HELP_PAGE_1[HELP_PAGE_1_LINES] = {
     {140, TR("메뉴: 오른쪽 아래 '메뉴' 칸에 마우스를 올려 놓으면 열림. 누를 필요 없음.")},
     {157, TR("명령은 왼쪽 버튼으로 고르고, 메뉴 밖으로 나가면 닫힘.")},
@@ -44,8 +54,17 @@ const ScreenLine HELP_PAGE_2[HELP_PAGE_2_LINES] = {
     {274, TR("Ctrl+S 그 파일에 저장,  Ctrl+O 불러오기,  Ctrl+N 새작업")},
     {291, TR("Ctrl+C 복사하기,  Ctrl+V 붙여넣기,  B 미리보기,  F1 도움말")},
     {308, TR("이어보기 화면: 왼쪽/오른쪽 버튼으로 칠하기, Ctrl+Z 되돌리기, Ctrl+Y 다시 하기")},
-    {325, TR("이름과 숫자 칸: 치고 Backspace로 지우고 Enter, Esc는 취소.")},
+    {325, TR("M 지도 화면: 왼쪽 놓기, 오른쪽 비우기, P 고르기, H/V/R 돌리기, S 크기")},
+    {342, TR("이름과 숫자 칸: 치고 Backspace로 지우고 Enter, Esc는 취소.")},
     {359, TR("아무 마우스버튼이나 누르면 편집 화면으로 (2/2)")},
+};
+
+const ScreenLine CREDITS_ABOUT[CREDITS_ABOUT_LINES] = {
+    {30, TR("만든 이: tilesmith 개발자들. Dovrenka의 DOS 타일 편집기를 따라 만듦.")},
+    {64, TR("글꼴: 빌드할 때 GNU Unifont에서 만듦 (Roman Czyborra 외).")},
+    {98, TR("사용 허가: GNU 일반 공중 사용 허가서 2판 이상. 보증 없음.")},
+    {115, TR("글꼴의 사용 허가: 같은 허가서에 GNU Unifont의 글꼴 포함 예외.")},
+    {149, TR("아무 마우스버튼이나 누르면 편집 화면으로")},
 };
 
 }  // namespace app

@@ -99,11 +99,16 @@ void seamless_preview() {
             "seamless preview");
         std::memcpy(shown, tile, TILE_SIZE);
         draw_mouse_cursor(FrameBuffer);
+        // The buttons as they were when the pointer was polled, before the
+        // present takes in new input: a press that comes with a move acts
+        // where it was made, and a new press is never joined to the pixel
+        // of the last stroke (the editor screen reads them so too).
+        const uint8_t held = mouse_buttons(LEFT_BUTTON | RIGHT_BUTTON);
         passes.present(FrameBuffer);
 
-        if (mouse_buttons(LEFT_BUTTON)) {
+        if (held & LEFT_BUTTON) {
             paint(stroke, left_colour, LEFT_BUTTON);
-        } else if (mouse_buttons(RIGHT_BUTTON)) {
+        } else if (held & RIGHT_BUTTON) {
             paint(stroke, right_colour, RIGHT_BUTTON);
         } else {
             end_gesture();

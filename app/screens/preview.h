@@ -24,12 +24,14 @@ struct PreviewLine {
 };
 extern const PreviewLine PREVIEW_LINES[3];
 
-// The screen's loop, nested in the editor's turn like the browser's: compose,
-// cursor, present, then the buttons. A left or right button held on a copy
+// The screen's loop, nested in the editor's turn like the browser's:
+// compose, cursor, buttons (read with the pointer, as the editor screen
+// reads them), present, then paint. A left or right button held on a copy
 // paints the tile pixel under it in the left or right colour, with the line
 // from the pixel painted at the last pass, so a held stroke has no gaps,
-// even across copies; each stroke is one step of the history. Ctrl+Z and
-// Ctrl+Y undo and redo; the other keys of the editor screen do nothing here.
+// even across copies; a new press starts afresh. Each stroke is one step of
+// the history. Ctrl+Z and Ctrl+Y undo and redo; the other keys of the
+// editor screen do nothing here.
 void seamless_preview();
 
 }  // namespace app

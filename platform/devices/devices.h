@@ -67,15 +67,15 @@ inline constexpr int SHORTCUT_B = 'b';
 inline constexpr int SHORTCUT_F = 'f';
 inline constexpr int SHORTCUT_SHIFT_F = 'F';
 inline constexpr int SHORTCUT_H = 'h';
+inline constexpr int SHORTCUT_M = 'm';
+inline constexpr int SHORTCUT_P = 'p';
 inline constexpr int SHORTCUT_R = 'r';
 inline constexpr int SHORTCUT_SHIFT_R = 'R';
+inline constexpr int SHORTCUT_S = 's';
 inline constexpr int SHORTCUT_T = 't';
 inline constexpr int SHORTCUT_V = 'v';
 inline constexpr int SHORTCUT_X = 'x';
 inline constexpr int SHORTCUT_EXTENDED = 0x100;
-// A control key that DOS could not tell from the same key without Shift.
-inline constexpr int SHORTCUT_SHIFTED = 0x200;
-inline constexpr int SHORTCUT_CTRL_SHIFT_S = SHORTCUT_SHIFTED | SHORTCUT_CTRL_S;
 inline constexpr int SHORTCUT_F1 = SHORTCUT_EXTENDED | 0x3B;
 inline constexpr int SHORTCUT_UP = SHORTCUT_EXTENDED | 0x48;
 inline constexpr int SHORTCUT_PAGE_UP = SHORTCUT_EXTENDED | 0x49;
@@ -85,6 +85,16 @@ inline constexpr int SHORTCUT_DOWN = SHORTCUT_EXTENDED | 0x50;
 inline constexpr int SHORTCUT_PAGE_DOWN = SHORTCUT_EXTENDED | 0x51;
 inline constexpr int SHORTCUT_INSERT = SHORTCUT_EXTENDED | 0x52;
 inline constexpr int SHORTCUT_DELETE = SHORTCUT_EXTENDED | 0x53;
+// The arrows with Shift (the map screen's scroll by a whole view): the
+// arrow's code with SHORTCUT_SHIFTED added, as a DOS console has no code of
+// its own for them.
+inline constexpr int SHORTCUT_SHIFTED = 0x200;
+inline constexpr int SHORTCUT_SHIFT_UP = SHORTCUT_SHIFTED | SHORTCUT_UP;
+inline constexpr int SHORTCUT_SHIFT_LEFT = SHORTCUT_SHIFTED | SHORTCUT_LEFT;
+inline constexpr int SHORTCUT_SHIFT_RIGHT = SHORTCUT_SHIFTED | SHORTCUT_RIGHT;
+inline constexpr int SHORTCUT_SHIFT_DOWN = SHORTCUT_SHIFTED | SHORTCUT_DOWN;
+// Ctrl+Shift+S (save under a new name), which DOS could not tell from Ctrl+S.
+inline constexpr int SHORTCUT_CTRL_SHIFT_S = SHORTCUT_SHIFTED | SHORTCUT_CTRL_S;
 
 // Size of the video window aperture: frames are copied through it bank by bank.
 inline constexpr int WINDOW_APERTURE_SIZE = 65536;

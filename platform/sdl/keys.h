@@ -86,7 +86,8 @@ inline constexpr LetterShortcut LETTER_SHORTCUTS[] = {
     {SDLK_b, SHORTCUT_B, SHORTCUT_NONE},  {SDLK_f, SHORTCUT_F, SHORTCUT_SHIFT_F},
     {SDLK_h, SHORTCUT_H, SHORTCUT_NONE},  {SDLK_r, SHORTCUT_R, SHORTCUT_SHIFT_R},
     {SDLK_t, SHORTCUT_T, SHORTCUT_NONE},  {SDLK_v, SHORTCUT_V, SHORTCUT_NONE},
-    {SDLK_x, SHORTCUT_X, SHORTCUT_NONE},
+    {SDLK_x, SHORTCUT_X, SHORTCUT_NONE},  {SDLK_m, SHORTCUT_M, SHORTCUT_NONE},
+    {SDLK_p, SHORTCUT_P, SHORTCUT_NONE},  {SDLK_s, SHORTCUT_S, SHORTCUT_NONE},
 };
 
 // The letters with Ctrl (with or without Shift, but for Z and S).
@@ -103,6 +104,10 @@ inline constexpr int EXTENDED_SHORTCUTS[] = {
     SHORTCUT_DOWN, SHORTCUT_PAGE_DOWN, SHORTCUT_INSERT,  SHORTCUT_DELETE,
 };
 static_assert(EXTENDED_KEY == SHORTCUT_EXTENDED);
+// Those that count with Shift too, as their own codes.
+inline constexpr int SHIFTED_SHORTCUTS[] = {
+    SHORTCUT_SHIFT_UP, SHORTCUT_SHIFT_LEFT, SHORTCUT_SHIFT_RIGHT, SHORTCUT_SHIFT_DOWN,
+};
 
 // The shortcut of a key pressed with the modifiers `mod`, or SHORTCUT_NONE:
 // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, Ctrl+Shift+S is a key of
@@ -126,7 +131,11 @@ inline int shortcut_code(SDL_Keycode sym, uint16_t mod) {
         if (l.sym == sym) return shift ? l.shifted : l.plain;
     const int code = key_code(sym, mod);
     if (code == KEY_ESC) return SHORTCUT_ESC;
-    if (shift) return SHORTCUT_NONE;
+    if (shift) {
+        for (int s : SHIFTED_SHORTCUTS)
+            if ((SHORTCUT_SHIFTED | code) == s) return s;
+        return SHORTCUT_NONE;
+    }
     for (int s : EXTENDED_SHORTCUTS)
         if (code == s) return s;
     return SHORTCUT_NONE;

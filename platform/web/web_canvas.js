@@ -30,7 +30,11 @@ var TilesmithWebLibrary = {
     // capital with Shift), Esc as 27, the cursor keys and F1 as EXTENDED and
     // their scan code.
     CTRL_SHORTCUTS: { 's': 19, 'o': 15, 'n': 14, 'c': 3, 'v': 22 },
-    LETTER_SHORTCUTS: { 'b': '', 'f': 'F', 'h': '', 'r': 'R', 't': '', 'v': '', 'x': '' },
+    LETTER_SHORTCUTS: { 'b': '', 'f': 'F', 'h': '', 'r': 'R', 't': '', 'v': '', 'x': '', 'm': '', 'p': '',
+                        's': '' },
+    // The arrows with Shift: their code with SHIFTED added.
+    SHIFTED: 0x200,
+    SHIFTED_SHORTCUTS: ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'],
     EXTENDED_SHORTCUTS: ['F1', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown',
                          'Insert', 'Delete'],
     QUEUE_LIMIT: 1024,
@@ -172,7 +176,8 @@ var TilesmithWebLibrary = {
 
     // A key without Ctrl as the editor screen's key, or 0. The letter is the
     // one the layout gives; Shift picks Shift+R and Shift+F, whatever Caps
-    // Lock says; the cursor keys and F1 count without Shift.
+    // Lock says; the cursor keys and F1 count without Shift, the arrows with
+    // Shift as their own keys.
     editorKeyOf: function(e) {
       var T = TilesmithWeb;
       if (e.key === 'Escape') return 27;
@@ -184,6 +189,7 @@ var TilesmithWebLibrary = {
         return shifted ? shifted.charCodeAt(0) : 0;
       }
       if (!e.shiftKey && T.EXTENDED_SHORTCUTS.indexOf(e.key) >= 0) return T.EXTENDED | T.SCAN_CODES[e.key];
+      if (e.shiftKey && T.SHIFTED_SHORTCUTS.indexOf(e.key) >= 0) return T.SHIFTED | T.EXTENDED | T.SCAN_CODES[e.key];
       return 0;
     },
 

@@ -275,11 +275,13 @@ var TilesmithStorageLibrary = {
       if (Module['tilesmithStorage']) Module['tilesmithStorage'](state);
     },
 
-    files: function() {
+    // The folder's files; those whose name begins with '.' (the editor's
+    // lists of its recovery copies) only when `all` is asked for.
+    files: function(all) {
       var T = TilesmithStorage;
       var list = [];
       FS.readdir(T.FOLDER).forEach(function(name) {
-        if (name === '.' || name === '..') return;
+        if (name === '.' || name === '..' || (name.charAt(0) === '.' && !all)) return;
         var st = FS.stat(T.FOLDER + '/' + name);
         if (FS.isFile(st.mode)) list.push({ name: name, size: st.size });
       });

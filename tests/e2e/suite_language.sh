@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
 # The interface in English, chosen by the locale (LANG=en_US.UTF-8) and by
-# --lang en under LANG=C: the editor screen, the open menu, the name box that
-# a click on the translated 저장하기 opens, the question of 타일삭제, both
-# pages of the help screen, each against its golden frame. Then the original
-# under LANG=C, LANG=ko_KR.UTF-8 and --lang ko over an English locale: the
-# golden frames of the original screens, unchanged; and a copy of the
-# program whose catalogue is damaged, then missing.
+# --lang en under LANG=C: the editor screen, the tile browser (which says
+# how to leave it; Esc leaves it with nothing chosen), the open menu, the
+# name box that a click on the translated 저장하기 opens, the question of
+# 타일삭제 (undo brings the tile back), the merge's threshold box, both
+# pages of the help screen (the first opens with what the program is and how
+# to start) and the credits, each against its golden frame. Then the
+# original under LANG=C, LANG=ko_KR.UTF-8 and --lang ko over an English
+# locale: the golden frames of the original screens, unchanged; and a copy
+# of the program whose catalogue is damaged, then missing.
 source "$(dirname "$0")/suite_lib.sh"
 RIGHT=3
-SAVE="504 301" HELP="504 253" NEXT="504 325" DELETE="504 397"
+SAVE="504 301" HELP="504 253" NEXT="504 325" DELETE="504 397" BROWSE="594 421" MERGE="594 373"
+CREDITS="504 277"
 
 english_session() {
   start_session "$@"
+  expect suite_language_en_editor
+
+  step "the tile browser says how to leave it; Esc leaves with nothing chosen"
+  menu $BROWSE
+  expect suite_language_en_browser plain
+  type_keys "" Escape
+  point 320 240
   expect suite_language_en_editor
 
   step "resting on the menu box opens the menu, in English"
@@ -29,15 +40,26 @@ english_session() {
   press 500 353
   step "delete asks first, in English; no keeps the tile"
   menu $DELETE
-  expect suite_language_en_delete_box
+  expect suite_language_en_delete_question
   press 594 353
 
-  step "help: the original's lines translated, then the first page"
+  step "the merge asks for the greatest R+G+B difference, 0 to 99"
+  menu $MERGE
+  type_keys 25
+  expect suite_language_en_threshold
+  type_keys "" Escape
+
+  step "help: what the program is and how to start, then the menu's commands"
   menu $HELP
-  expect suite_language_en_help_1 plain
+  expect suite_language_en_help_intro plain
   press 300 300
   step "a click shows the second page: tools, buttons and keys"
-  expect suite_language_en_help_2 plain
+  expect suite_language_en_help_keys plain
+  press 300 300 $RIGHT
+
+  step "credits: who made it, the fonts' origin and the licence"
+  menu $CREDITS
+  expect suite_language_en_credits plain
   press 300 300 $RIGHT
   quit_editor
 }

@@ -48,15 +48,26 @@ for ((trial = 1; trial <= TRIALS; trial++)); do
   EDITOR_PID=""
 
   mapfile -t files < <(ls -A "$COPIES" 2>/dev/null)
-  copy=""
+  copy="" lists=()
   for f in "${files[@]}"; do
     case $f in
       .*.tmp) ;;  # a write the kill cut short
+      .kept-[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]) lists+=("$COPIES/$f") ;;
       *-[0-9]*-[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f].til)
         [ -z "$copy" ] || fail "two copies of one run: ${files[*]}"
         copy=$COPIES/$f ;;
       *) fail "something else in the recovery folder: $f" ;;
     esac
+  done
+  # The run's list of its copies names the copy, or a copy the kill left
+  # half removed (gone, and taken out of the list at the next start).
+  [ ${#lists[@]} -le 1 ] || fail "two lists of one run: ${files[*]}"
+  for list in "${lists[@]}"; do
+    while read -r name; do
+      case $name in '#'*) continue ;; esac
+      [ "$COPIES/$name" = "$copy" ] || [ ! -e "$COPIES/$name" ] ||
+        fail "the list names $name, which is not the run's copy"
+    done <"$list"
   done
   due=0
   for cell in "${!painted_at[@]}"; do

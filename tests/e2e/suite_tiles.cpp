@@ -8,6 +8,11 @@
 //     tile T                  then 16 lines: row y, pixel (x, y) = byte x * 16 + y
 //   suite_tiles palette STAND.PAL
 //     colour K R G B          entries 0 to 131
+//   suite_tiles map FILE.MAP  (docs/MAP-FILE.md, read here on its own)
+//     size W H                the map's width and height in cells
+//     cell C R T HVD          each cell with a tile, row by row: column, row,
+//                             tile number from 0, the three flip flags
+//     bytes S expected E      the file's size and 24 + 2 * W * H
 // Exits 2 when the file cannot be read or is shorter than its header.
 #include <cstdio>
 #include <cstring>
@@ -32,11 +37,27 @@ void colours(const unsigned char* c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[1], "dump") != 0 && std::strcmp(argv[1], "palette") != 0)) {
-        std::fprintf(stderr, "usage: suite_tiles dump FILE.TIL | palette STAND.PAL\n");
+    if (argc != 3 || (std::strcmp(argv[1], "dump") != 0 && std::strcmp(argv[1], "palette") != 0 &&
+                      std::strcmp(argv[1], "map") != 0)) {
+        std::fprintf(stderr, "usage: suite_tiles dump FILE.TIL | palette STAND.PAL | map FILE.MAP\n");
         return 2;
     }
     const std::vector<unsigned char> f = read_all(argv[2]);
+    if (std::strcmp(argv[1], "map") == 0) {
+        static const char signature[] = "tilesmith map\r\n\x1a";
+        if (f.size() < 24 || std::memcmp(f.data(), signature, 16) != 0 || (f[16] | f[17] << 8) != 1)
+            return std::fprintf(stderr, "%s: not a map file of version 1\n", argv[2]), 2;
+        const size_t width = f[18] | f[19] << 8, height = f[20] | f[21] << 8;
+        std::printf("size %zu %zu\n", width, height);
+        for (size_t k = 0; k < width * height && 24 + 2 * k + 1 < f.size(); ++k) {
+            const unsigned cell = f[24 + 2 * k] | f[25 + 2 * k] << 8;
+            if ((cell & 0x1FFF) == 0) continue;
+            std::printf("cell %zu %zu %u %u%u%u\n", k % width, k / width, (cell & 0x1FFF) - 1, cell >> 15 & 1,
+                        cell >> 14 & 1, cell >> 13 & 1);
+        }
+        std::printf("bytes %zu expected %zu\n", f.size(), 24 + 2 * width * height);
+        return 0;
+    }
     if (std::strcmp(argv[1], "palette") == 0) {
         if (f.size() < 768) return std::fprintf(stderr, "%s: %zu bytes, not a palette\n", argv[2], f.size()), 2;
         colours(f.data());

@@ -172,6 +172,10 @@ TEST(SdlKeys, CommandKeysAndWhatTheyStillType) {
         {"X", SDLK_x, KMOD_NONE, SHORTCUT_X, {NONE, NONE}},
         {"T", SDLK_t, KMOD_NUM, SHORTCUT_T, {NONE, NONE}},
         {"B", SDLK_b, KMOD_NONE, SHORTCUT_B, {NONE, NONE}},
+        {"M", SDLK_m, KMOD_NONE, SHORTCUT_M, {NONE, NONE}},
+        {"P", SDLK_p, KMOD_CAPS, SHORTCUT_P, {NONE, NONE}},
+        {"S", SDLK_s, KMOD_NONE, SHORTCUT_S, {NONE, NONE}},
+        {"Shift+M: no key of the editor", SDLK_m, KMOD_LSHIFT, SHORTCUT_NONE, {NONE, NONE}},
         {"Shift+H: no key of the editor", SDLK_h, KMOD_LSHIFT, SHORTCUT_NONE, {NONE, NONE}},
         {"Alt+H", SDLK_h, KMOD_LALT, SHORTCUT_NONE, {NONE, NONE}},
         {"system key+T", SDLK_t, KMOD_LGUI, SHORTCUT_NONE, {NONE, NONE}},
@@ -182,7 +186,11 @@ TEST(SdlKeys, CommandKeysAndWhatTheyStillType) {
         {"Down", SDLK_DOWN, KMOD_NUM, SHORTCUT_DOWN, {0, 0x50}},
         {"keypad 4, Num Lock off", SDLK_KP_4, KMOD_NONE, SHORTCUT_LEFT, {0, 0x4B}},
         {"keypad 4, Num Lock on: a digit", SDLK_KP_4, KMOD_NUM, SHORTCUT_NONE, {NONE, NONE}},
-        {"Shift+Left", SDLK_LEFT, KMOD_LSHIFT, SHORTCUT_NONE, {0, 0x4B}},
+        {"Shift+Left: the map screen's scroll by a view", SDLK_LEFT, KMOD_LSHIFT, SHORTCUT_SHIFT_LEFT, {0, 0x4B}},
+        {"Shift+Right", SDLK_RIGHT, KMOD_RSHIFT, SHORTCUT_SHIFT_RIGHT, {0, 0x4D}},
+        {"Shift+Up", SDLK_UP, KMOD_LSHIFT | KMOD_NUM, SHORTCUT_SHIFT_UP, {0, 0x48}},
+        {"Shift+keypad 2, Num Lock off", SDLK_KP_2, KMOD_LSHIFT, SHORTCUT_SHIFT_DOWN, {0, 0x50}},
+        {"Shift+Page Down: no key of the editor", SDLK_PAGEDOWN, KMOD_LSHIFT, SHORTCUT_NONE, {0, 0x51}},
         {"Ctrl+Left", SDLK_LEFT, KMOD_LCTRL, SHORTCUT_NONE, {0, 0x4B}},
         {"Page Down", SDLK_PAGEDOWN, KMOD_NONE, SHORTCUT_PAGE_DOWN, {0, 0x51}},
         {"Page Up", SDLK_PAGEUP, KMOD_NONE, SHORTCUT_PAGE_UP, {0, 0x49}},
@@ -222,7 +230,9 @@ TEST(SdlKeys, EveryShortcutCodeIsOneKeys) {
                          SHORTCUT_SHIFT_F, SHORTCUT_H, SHORTCUT_R, SHORTCUT_SHIFT_R, SHORTCUT_T,
                          SHORTCUT_V, SHORTCUT_X, SHORTCUT_F1, SHORTCUT_UP, SHORTCUT_PAGE_UP,
                          SHORTCUT_LEFT, SHORTCUT_RIGHT, SHORTCUT_DOWN, SHORTCUT_PAGE_DOWN,
-                         SHORTCUT_INSERT, SHORTCUT_DELETE, SHORTCUT_CTRL_I, SHORTCUT_CTRL_SHIFT_S};
+                         SHORTCUT_INSERT, SHORTCUT_DELETE, SHORTCUT_M, SHORTCUT_P, SHORTCUT_S,
+                         SHORTCUT_SHIFT_UP, SHORTCUT_SHIFT_LEFT, SHORTCUT_SHIFT_RIGHT, SHORTCUT_SHIFT_DOWN,
+                         SHORTCUT_CTRL_I, SHORTCUT_CTRL_SHIFT_S};
     std::set<int> seen;
     for (int c : codes) {
         EXPECT_NE(c, SHORTCUT_NONE);

@@ -103,3 +103,67 @@ test('a work without unsaved changes: no copy, no question, no line', async () =
     await editor.context.close();
   }
 });
+
+// A work of the user's whose name merely looks like a kept copy's: loaded,
+// changed and saved under another name, it stays as it was (no visit's list
+// names it), and no visit names it as kept work. A copy the editor made,
+// opened by its name, asks for a name at Ctrl+S instead of being saved over.
+test('a name alone never makes a file a copy; Ctrl+S on a copy asks for a name', async () => {
+  const editor = await Editor.open(env.browser, env.site.url);
+  try {
+    // KEPT2024.TIL: a tile file of one tile, the user's own.
+    const bytes = Array.from(new Uint8Array(438 + 256), (v, i) =>
+      i < 20 ? 'Brickadoon 1.0 Files'.charCodeAt(i) : i === 40 ? 1 : 0);
+    await editor.page.evaluate(b => Module.tilesmith.add('KEPT2024.TIL', new Uint8Array(b)), bytes);
+    const mine = await editor.page.evaluate(() => Array.from(Module.tilesmith.read('KEPT2024.TIL')));
+    await editor.press(...MENU.load.split(' ').map(Number));
+    await editor.page.keyboard.type('kept2024.til', { delay: 10 });
+    await editor.page.keyboard.press('Enter');
+    await editor.settle();
+    await editor.press(cx(4), cy(2), 'right');
+    await editor.point(300, 460);
+    await editor.press(...MENU.save.split(' ').map(Number));
+    await editor.page.keyboard.type('other.til', { delay: 10 });
+    await editor.page.keyboard.press('Enter');
+    await editor.settle();
+    await editor.point(300, 460);
+    assert.equal(await editor.page.title(), 'OTHER.TIL - tilesmith');
+    assert.deepEqual(await editor.page.evaluate(() => Array.from(Module.tilesmith.read('KEPT2024.TIL'))), mine,
+      'the user\'s KEPT2024.TIL was changed or removed');
+
+    // A copy of this visit's own (a change left unsaved), kept at the reload.
+    await editor.press(cx(5), cy(5), 'right');
+    await editor.point(300, 460);
+    const [copy] = await until('a copy in the folder', async () => {
+      const copies = (await copiesIn(editor)).filter(n => n !== 'KEPT2024.TIL');
+      return copies.length === 1 ? copies : null;
+    });
+    await new Promise(r => setTimeout(r, 1000));  // the folder reaches the browser's storage
+    editor.page.on('dialog', d => d.accept().catch(() => {}));
+    await editor.reload();
+    const line = await editor.text('#recovery');
+    assert.ok(line.includes(copy) && !line.includes('KEPT2024.TIL'), `the line under the canvas: "${line}"`);
+    const shown = await editor.text('#files');
+    assert.ok(shown.includes('KEPT2024.TIL') && !shown.includes('.kept-'), `the folder's line: "${shown}"`);
+
+    // Opened by its name, then Ctrl+S: the name box, and the copy retired.
+    await editor.press(...MENU.load.split(' ').map(Number));
+    await editor.page.keyboard.type(copy, { delay: 10 });
+    await editor.page.keyboard.press('Enter');
+    await editor.settle();
+    await editor.point(300, 460);
+    await editor.page.keyboard.press('Control+s');
+    await editor.settle();
+    await editor.page.keyboard.type('third.til', { delay: 10 });
+    await editor.page.keyboard.press('Enter');
+    await editor.settle();
+    await editor.point(300, 460);
+    assert.equal(await editor.page.title(), 'THIRD.TIL - tilesmith');
+    await until('the copy retired', async () => (await copiesIn(editor)).includes(copy) ? null : true);
+    const files = await editor.page.evaluate(() => Module.tilesmith.files(true).map(f => f.name));
+    assert.deepEqual(files, ['KEPT2024.TIL', 'OTHER.TIL', 'THIRD.TIL']);
+    assert.deepEqual(editor.errors, [], 'the page reported errors');
+  } finally {
+    await editor.context.close();
+  }
+});

@@ -15,8 +15,8 @@
 //   key Enter|Escape|Backspace    the same
 //   key Control+z|Control+y|Control+Shift+Z
 //                                 the undo or redo key, pressed now
-//   key h|Shift+R|ArrowLeft|t|Control+s|...
-//                                 a key of the editor screen, pressed now
+//   key h|Shift+R|ArrowLeft|t|Control+s|m|Shift+ArrowLeft|...
+//                                 a key of the editor or map screen, pressed now
 //   early TEXT                    typed now, byte by byte, whether a field is open or not
 //   early-key Enter|Escape|Backspace
 //   frame NAME [plain]            the screen shown now, written as FRAME_DIR/NAME.png
@@ -81,7 +81,10 @@ int shortcut_code(const std::string& name) {
         {"v", SHORTCUT_V},              {"x", SHORTCUT_X},              {"F1", SHORTCUT_F1},
         {"ArrowUp", SHORTCUT_UP},       {"ArrowDown", SHORTCUT_DOWN},   {"ArrowLeft", SHORTCUT_LEFT},
         {"ArrowRight", SHORTCUT_RIGHT}, {"PageUp", SHORTCUT_PAGE_UP},   {"PageDown", SHORTCUT_PAGE_DOWN},
-        {"Insert", SHORTCUT_INSERT},    {"Delete", SHORTCUT_DELETE},
+        {"Insert", SHORTCUT_INSERT},    {"Delete", SHORTCUT_DELETE},   {"m", SHORTCUT_M},
+        {"p", SHORTCUT_P},              {"s", SHORTCUT_S},              {"Shift+ArrowUp", SHORTCUT_SHIFT_UP},
+        {"Shift+ArrowDown", SHORTCUT_SHIFT_DOWN}, {"Shift+ArrowLeft", SHORTCUT_SHIFT_LEFT},
+        {"Shift+ArrowRight", SHORTCUT_SHIFT_RIGHT},
     };
     for (const auto& [key, code] : keys)
         if (name == key) return code;

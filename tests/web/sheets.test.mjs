@@ -11,6 +11,7 @@ import { test } from 'node:test';
 import { BUILD, MENU, cellX as cx, cellY as cy, scratchDir, siteInBrowser, swatchX as sx, swatchY as sy,
          withEditor } from './lib.mjs';
 import { decodePng, encodeRgbaPng } from './png.mjs';
+import { closeDialog, command, downloadWritten } from './sheets_dialog.mjs';
 
 const env = siteInBrowser();
 // The dialog's own words in English here (in Korean in language.test.mjs);
@@ -43,37 +44,6 @@ function tilekit(dir, ...args) {
   const run = spawnSync(path.join(BUILD, 'tilekit'), args, { cwd: dir, encoding: 'utf8' });
   assert.equal(run.status, 0, `tilekit ${args.join(' ')}: ${run.stderr}`);
   return run;
-}
-
-// The dialog's section filled in and run: the command's status and what the
-// dialog says.
-async function command(editor, section, fields) {
-  const page = editor.page;
-  await page.click('#sheets-open');
-  for (const [name, value] of Object.entries(fields)) {
-    const field = page.locator(`#${section} [name="${name}"]`);
-    const kind = await field.evaluate(e => e.type);
-    if (kind === 'checkbox') await field.setChecked(value);
-    else if (kind.startsWith('select')) await field.selectOption(value);
-    else await field.fill(String(value));
-  }
-  await page.click(`#${section} [name="run"]`);
-  const status = Number(await page.getAttribute('#sheets', 'data-status'));
-  return { status, said: await editor.text('#sheets-result') };
-}
-
-// A file the dialog has just written, through its own download button.
-async function downloadWritten(editor, name) {
-  const [download] = await Promise.all([
-    editor.page.waitForEvent('download'),
-    editor.page.locator('#sheets-result button', { hasText: new RegExp(`^download ${name.replace('.', '\\.')}$`) }).click(),
-  ]);
-  assert.equal(download.suggestedFilename(), name);
-  return fs.readFileSync(await download.path());
-}
-
-async function closeDialog(editor) {
-  await editor.page.click('#sheets button[value="close"]');
 }
 
 const folderFile = (editor, name) => editor.page.evaluate(n => Array.from(Module.tilesmith.read(n)), name).then(Buffer.from);
@@ -340,5 +310,71 @@ test('the names the dialog suggests replace nothing in the folder; a name typed 
     assert.match(typed.said, /Replaced the folder's earlier W\.TIL\./);
     await closeDialog(editor);
     assert.equal(await editor.text('#files'), 'In the editor\'s folder: W.PNG, W.TIL, W2.TIL');
+  });
+});
+
+// A work for the consoles: 9 tiles over 12 colours of the NES master
+// palette in four groups of three, tile t in group t % 4; the last tile is
+// colour 0 alone.
+const NES_COLOURS = [[0xF8, 0x38, 0x00], [0x00, 0x00, 0xFC], [0xFC, 0xFC, 0xFC], [0x00, 0xB8, 0x00],
+                     [0x94, 0x00, 0x84], [0xF8, 0xB8, 0x00], [0x7C, 0x7C, 0x7C], [0x00, 0x88, 0x88],
+                     [0xE4, 0x00, 0x58], [0x68, 0x44, 0xFC], [0xA4, 0xE4, 0xFC], [0x50, 0x30, 0x00]];
+const CONSOLE_WORK = tileFile(9, i => (i >= 1 && i <= 12 ? NES_COLOURS[i - 1] : [0, 0, 0]),
+                              (t, x, y) => (t === 8 || (x + y + t) % 4 === 0 ? 0 : (t % 4) * 3 + 1 + (x * 3 + y) % 3));
+
+test('console tile data: exported as tilekit writes it, with its palettes, attributes and C header, and imported back', async () => {
+  const desktop = scratchDir('consoles');
+  fs.writeFileSync(path.join(desktop, 'W.TIL'), CONSOLE_WORK);
+  await withEditor(env, ENGLISH, async editor => {
+    await editor.openFiles([path.join(desktop, 'W.TIL')]);
+    const exports = [
+      { format: 'nes', order: 'columns', tiles: 'w.chr', palettes: true, attributes: true, header: true,
+        written: ['W.CHR', 'W.PALS', 'W.ATTR', 'W.H'],
+        args: ['--order', 'columns', '--palettes', 'W.PALS', '--attributes', 'W.ATTR', '--c', 'W.H'] },
+      { format: 'gba', order: 'rows', tiles: 'gba.4bpp', palettes: true, attributes: false, header: false,
+        written: ['GBA.4BPP', 'GBA.PALS'], args: ['--order', 'rows', '--palettes', 'GBA.PALS'] },
+    ];
+    for (const c of exports) {
+      const { status, said } = await command(editor, 'console-export',
+                                             { work: 'W.TIL', format: c.format, order: c.order, tiles: c.tiles,
+                                               palettes: c.palettes, attributes: c.attributes, header: c.header });
+      assert.equal(status, 0, `${c.format}: ${said}`);
+      const run = tilekit(desktop, 'export', 'W.TIL', c.written[0], '--format', c.format, ...c.args);
+      assert.ok(said.includes(run.stdout.trim().replace(/^.*?: /, '')), `${c.format}: the page says "${said}"`);
+      for (const name of c.written) {
+        const file = await downloadWritten(editor, name);
+        assert.ok(file.equals(fs.readFileSync(path.join(desktop, name))), `${name} is not tilekit's`);
+      }
+      await closeDialog(editor);
+    }
+    assert.equal((await folderFile(editor, 'W.CHR')).length, 9 * 64, 'four 8 x 8 tiles of 16 bytes a tile');
+    assert.match((await folderFile(editor, 'W.H')).toString(), /const unsigned char W_CHR_tiles\[W_CHR_TILES_LENGTH\]/);
+
+    // Back: the palettes and attributes beside the tile data are offered
+    // with it, and the new tile file is tilekit's.
+    await editor.page.click('#sheets-open');
+    await editor.page.locator('#console-import [name="tiles"]').selectOption('W.CHR');
+    assert.equal(await editor.page.locator('#console-import [name="palettes"]').inputValue(), 'W.PALS');
+    assert.equal(await editor.page.locator('#console-import [name="attributes"]').inputValue(), 'W.ATTR');
+    assert.equal(await editor.page.locator('#console-import [name="work"]').inputValue(), 'W2.TIL');
+    await closeDialog(editor);
+    const { status, said } = await command(editor, 'console-import', { tiles: 'W.CHR', format: 'nes', order: 'columns' });
+    assert.equal(status, 0, said);
+    const back = await downloadWritten(editor, 'W2.TIL');
+    await closeDialog(editor);
+    tilekit(desktop, 'import', 'W.CHR', 'W2.TIL', '--format', 'nes', '--order', 'columns', '--palettes', 'W.PALS',
+            '--attributes', 'W.ATTR');
+    assert.ok(back.equals(fs.readFileSync(path.join(desktop, 'W2.TIL'))), 'not tilekit\'s tile file');
+    for (let p = 0; p < 9 * 256; p++)
+      assert.equal(tilesOf(back)[p] === 0, tilesOf(CONSOLE_WORK)[p] === 0, `pixel ${p} of colour 0 or not`);
+
+    // The Game Boy's four shades cannot take twelve colours: tilekit's
+    // refusal, and nothing written.
+    const before = await editor.text('#files');
+    const refused = await command(editor, 'console-export', { work: 'W.TIL', format: 'gb', tiles: 'w.2bpp' });
+    assert.equal(refused.status, 1);
+    assert.match(refused.said, /W\.TIL: .*gb has 1 sub-palette of 3 colours besides colour 0.*; nothing was written$/);
+    await closeDialog(editor);
+    assert.equal(await editor.text('#files'), before);
   });
 });

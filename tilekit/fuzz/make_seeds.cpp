@@ -1,5 +1,6 @@
-// Writes a seed corpus for png_import_fuzz: small sheets of every PNG colour
-// type and depth the import meets, each behind the fuzzer's layout byte.
+// Writes a seed corpus for png_import_fuzz and split_fuzz: small sheets of
+// every PNG colour type and depth the import meets, each behind the fuzzer's
+// first byte, and a picture of one cell repeated flipped and turned.
 #include <png.h>
 
 #include <cstdio>
@@ -58,6 +59,17 @@ bool encode(const Seed& s, std::vector<uint8_t>& out) {
     const size_t row_bytes = png_get_rowbytes(png, info);
     image.resize(row_bytes * s.height);
     for (size_t i = 0; i < image.size(); ++i) image[i] = png_byte((i * 2654435761u) >> 13);
+    if (std::string(s.name) == "flipped") {
+        // Cell 0, then it flipped left to right, transposed, and as it is;
+        // indices below 132, which split keeps.
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const png_byte v = image[y * row_bytes + x] %= 131;
+                image[y * row_bytes + 16 + (15 - x)] = v;
+                image[x * row_bytes + 32 + y] = v;
+                image[y * row_bytes + 48 + x] = v;
+            }
+    }
     rows.resize(s.height);
     for (int y = 0; y < s.height; ++y) rows[y] = image.data() + y * row_bytes;
     png_write_image(png, rows.data());
@@ -84,10 +96,13 @@ int main(int argc, char** argv) {
         {"indexed4", PNG_COLOR_TYPE_PALETTE, 4, 16, 32, true, true, false},
         {"indexed1", PNG_COLOR_TYPE_PALETTE, 1, 16, 16, false, false, false},
         {"spaced", PNG_COLOR_TYPE_PALETTE, 8, 35, 18, false, false, false},
+        {"flipped", PNG_COLOR_TYPE_PALETTE, 8, 64, 16, false, false, false},
     };
     int layout = 0;
     for (const Seed& s : seeds) {
-        std::vector<uint8_t> out{uint8_t(std::string(s.name) == "spaced" ? 0x01 | (0x01 << 2) : 0)};
+        // spaced: spacing and margin 1 for the import; flipped: --flips.
+        const std::string name = s.name;
+        std::vector<uint8_t> out{uint8_t(name == "spaced" ? 0x01 | (0x01 << 2) : name == "flipped" ? 0x01 : 0)};
         if (!encode(s, out)) return 1;
         const std::string path = std::string(argv[1]) + "/" + s.name + ".seed";
         std::FILE* f = std::fopen(path.c_str(), "wb");
