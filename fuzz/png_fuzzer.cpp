@@ -7,6 +7,12 @@
 // chunk whose checksum is wrong before it looks inside: inputs of even
 // length have every complete chunk's checksum put right first, so that the
 // mutations reach the chunks' contents; odd ones are read as they are.
+//
+// The checks cost a few library calls, not loops of this file's own: the
+// harness is built with the fuzzer's coverage and the sanitizers, and a walk
+// over the 307,200-byte buffer here, one byte at a time, cost 13 times the
+// read itself. The buffer is compared with an untouched copy by memcmp and
+// put back by memcpy only after a read that wrote into it (docs/FUZZING.md).
 #include <zlib.h>
 
 #include <cstdlib>
@@ -19,6 +25,7 @@
 namespace {
 constexpr uint8_t UNTOUCHED = 0xA5;
 uint8_t* buffer;
+uint8_t* untouched;  // the buffer as every read finds it
 state::Rgb picture_palette[state::PALETTE_SIZE];
 colour::PictureColours* colours;
 fuzz::InputFile* file;
@@ -26,6 +33,9 @@ fuzz::InputFile* file;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     buffer = new uint8_t[colour::PICTURE_SIZE];
+    untouched = new uint8_t[colour::PICTURE_SIZE];
+    std::memset(untouched, UNTOUCHED, colour::PICTURE_SIZE);
+    std::memcpy(buffer, untouched, colour::PICTURE_SIZE);
     colours = new colour::PictureColours;
     file = new fuzz::InputFile("picture");
     return 0;
@@ -49,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* raw, size_t raw_size) {
     const std::vector<uint8_t> fixed = raw_size % 2 == 0 ? with_checksums(raw, raw_size) : std::vector<uint8_t>();
     const uint8_t* data = raw_size % 2 == 0 ? fixed.data() : raw;
     const size_t size = raw_size;
-    std::memset(buffer, UNTOUCHED, colour::PICTURE_SIZE);
     std::memset(picture_palette, UNTOUCHED, sizeof picture_palette);
     colours->width = colours->height = 0;
     const colour::PngRead read =
@@ -57,8 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* raw, size_t raw_size) {
     if (read == colour::PngRead::NotOpened) std::abort();
     if (read == colour::PngRead::Unreadable) {
         if (colours->width != 0 || colours->height != 0) std::abort();
-        for (int k = 0; k < colour::PICTURE_SIZE; ++k)
-            if (buffer[k] != UNTOUCHED) std::abort();
+        if (std::memcmp(buffer, untouched, colour::PICTURE_SIZE) != 0) std::abort();
         return 0;
     }
     if (colours->width < 1 || colours->width > colour::PICTURE_WIDTH || colours->height < 1 ||
@@ -69,5 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* raw, size_t raw_size) {
     uint8_t clear[state::TILE_SIZE];
     colour::take_piece(*colours, picture_palette, buffer, colours->width > 16 ? colours->width - 16 : 0,
                        colours->height > 16 ? colours->height - 16 : 0, piece, clear);
+    std::memcpy(buffer, untouched, colour::PICTURE_SIZE);  // for the next read
     return 0;
 }

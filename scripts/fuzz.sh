@@ -7,9 +7,12 @@
 #   scripts/fuzz.sh 10000000        ten million executions each
 #   scripts/fuzz.sh 2000 pcx bmp    only the targets named
 #
-# Targets run side by side, at most FUZZ_JOBS (1 to 4, default 4) at a time,
-# one process each; FUZZ_FORK=n (n <= FUZZ_JOBS) runs each target in libFuzzer's
-# fork mode with n workers instead. New inputs go to build/fuzz/work/<target>
+# Targets run side by side, at most FUZZ_JOBS (1 to the processors, default
+# 4) at a time, one process each; FUZZ_FORK=n (n <= FUZZ_JOBS) runs each
+# target in libFuzzer's fork mode with n workers instead. An hour of one
+# target on eight cores (docs/FUZZING.md):
+#
+#   FUZZ_JOBS=8 FUZZ_FORK=8 scripts/fuzz.sh 3600s png New inputs go to build/fuzz/work/<target>
 # (the seed corpora in the repository are only read), findings to
 # build/fuzz/findings/, the output of each run to build/fuzz/logs/<target>.log.
 # FUZZ_BUILD_DIR puts the build and its runs elsewhere (a long run from a
@@ -29,7 +32,8 @@ case "$limit" in
 esac
 
 jobs="${FUZZ_JOBS:-4}"
-[ "$jobs" -ge 1 ] && [ "$jobs" -le 4 ] || { echo "FUZZ_JOBS must be 1 to 4" >&2; exit 2; }
+cores=$(nproc 2>/dev/null || echo 4)
+[ "$jobs" -ge 1 ] && [ "$jobs" -le "$cores" ] || { echo "FUZZ_JOBS must be 1 to $cores" >&2; exit 2; }
 fork="${FUZZ_FORK:-0}"
 [ "$fork" -le "$jobs" ] || { echo "FUZZ_FORK must not exceed FUZZ_JOBS" >&2; exit 2; }
 

@@ -14,14 +14,15 @@ PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libxext-dev li
           libbenchmark-dev libpng-dev libimagequant-dev libsystemd-dev unifont python3 gettext)
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind strace
                desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
-               libglib2.0-bin man-db file lintian dpkg-dev fakeroot chromium
+               libglib2.0-bin man-db file lintian dpkg-dev fakeroot chromium tiled libxml2-utils
                libglib2.0-dev dbus-daemon xdg-desktop-portal xdg-desktop-portal-gtk openbox python3-dbus python3-gi)
-# (the desktop's file chooser, its recent files, a portal of the tests' own
-# and a window manager for fullscreen: the window tests run them on their
-# own X server and bus.)
-# (dpkg-dev for `apt-get source` of the libraries the web build compiles.)
-# Tiled's renderer (tmxrasterizer) and Pillow draw and make the maps' pictures.
-TEST_PACKAGES+=(tiled python3-pil)
+# (dpkg-dev for `apt-get source` of the libraries the web build compiles;
+# tiled and libxml2-utils read tilekit's tilesets back; the desktop's file
+# chooser, its recent files, a portal of the tests' own and a window
+# manager for fullscreen: the window tests run them on their own X server
+# and bus.)
+# Pillow makes the maps' test pictures.
+TEST_PACKAGES+=(python3-pil)
 WEB_PACKAGES=(emscripten node-acorn dpkg-dev)
 case "${TILESMITH_SETUP:-all}" in
   all) PACKAGES+=("${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}") ;;
@@ -78,8 +79,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # builds just what the package holds.
 checks=OFF
 [ "${TILESMITH_SETUP:-all}" != all ] || checks=ON
+# TILESMITH_WERROR=ON (./test sets it) makes every warning an error.
 cmake -S "$TILESMITH_ROOT" -B "$TILESMITH_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTILESMITH_CHECKS=$checks >/dev/null
+  -DTILESMITH_CHECKS=$checks -DCMAKE_COMPILE_WARNING_AS_ERROR="${TILESMITH_WERROR:-OFF}" >/dev/null
 cmake --build "$TILESMITH_ROOT/build" -j "$jobs" ${1:+--target "$@"}
 
 # playwright-core for the browser tests, as package-lock.json pins it; only

@@ -36,33 +36,52 @@ fetch() {
   done
 }
 
+# Runs a library's build with everything it prints in build-web/deps/NAME.log,
+# shown only when it fails: the tools' own lines (emconfigure's commands, the
+# archiver's notes) are not the project's to show. Each build is one chain of
+# steps, in a subshell of its own (its cd stays there).
+logged() {
+  local name=$1; shift
+  if ! ("$@") >"$deps/$name.log" 2>&1; then
+    tail -40 "$deps/$name.log" >&2
+    echo "building $name for the web failed; all it printed is in $deps/$name.log" >&2
+    exit 1
+  fi
+}
+
+build_zlib() {
+  cd "$src/zlib-1.2.13.dfsg" && { make distclean || true; } &&
+    CFLAGS=-Os emconfigure ./configure --static --prefix="$prefix" &&
+    emmake make -j "$jobs" libz.a &&
+    cp libz.a "$prefix/lib/" && cp zlib.h zconf.h "$prefix/include/"
+}
+
+build_libpng() {
+  emcmake cmake -S "$src/libpng1.6-1.6.39" -B "$deps/libpng-build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE=-Os -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON &&
+    cmake --build "$deps/libpng-build" -j "$jobs" &&
+    cmake --install "$deps/libpng-build"
+}
+
+# Its own Makefile's static library, without SSE and OpenMP, at -Os.
+build_libimagequant() {
+  cd "$src/libimagequant-2.17.0" && rm -f ./*.o libimagequant.a config.mk &&
+    CC=emcc emconfigure ./configure --disable-sse --extra-cflags=-Os &&
+    emmake make -j "$jobs" static &&
+    cp libimagequant.a "$prefix/lib/" && cp libimagequant.h "$prefix/include/"
+}
+
 build() {
   fetch
   mkdir -p "$prefix/lib" "$prefix/include"
-  if [ ! -f "$prefix/lib/libz.a" ]; then
-    echo "building zlib for the web"
-    (cd "$src/zlib-1.2.13.dfsg" && make distclean >/dev/null 2>&1 || true
-     cd "$src/zlib-1.2.13.dfsg" && CFLAGS=-Os emconfigure ./configure --static --prefix="$prefix" >/dev/null &&
-       emmake make -j "$jobs" libz.a >/dev/null &&
-       cp libz.a "$prefix/lib/" && cp zlib.h zconf.h "$prefix/include/")
-  fi
-  if [ ! -f "$prefix/lib/libpng16.a" ]; then
-    echo "building libpng for the web"
-    emcmake cmake -S "$src/libpng1.6-1.6.39" -B "$deps/libpng-build" -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_C_FLAGS_RELEASE=-Os -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-      -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
-      -DCMAKE_INSTALL_PREFIX="$prefix" -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON >/dev/null
-    cmake --build "$deps/libpng-build" -j "$jobs" >/dev/null
-    cmake --install "$deps/libpng-build" >/dev/null
-  fi
-  if [ ! -f "$prefix/lib/libimagequant.a" ]; then
-    echo "building libimagequant for the web"
-    # Its own Makefile's static library, without SSE and OpenMP, at -Os.
-    (cd "$src/libimagequant-2.17.0" && rm -f ./*.o libimagequant.a config.mk &&
-       CC=emcc emconfigure ./configure --disable-sse --extra-cflags=-Os >/dev/null &&
-       emmake make -j "$jobs" static >/dev/null &&
-       cp libimagequant.a "$prefix/lib/" && cp libimagequant.h "$prefix/include/")
-  fi
+  for library in zlib:libz.a libpng:libpng16.a libimagequant:libimagequant.a; do
+    name=${library%%:*}
+    [ -f "$prefix/lib/${library#*:}" ] && continue
+    echo "building $name for the web"
+    logged "$name" "build_$name"
+  done
 }
 
 case "${1:-build}" in

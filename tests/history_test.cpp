@@ -360,8 +360,8 @@ TEST(History, TheOldestStepsGoPastTheMemoryLimit) {
 
 // Full-bank steps in an address space limited to 16 MB more than the
 // process has: the history must make room as memory runs out. Exits 0 when
-// it went on with the newest steps held.
-[[noreturn]] void record_in_a_small_address_space() {
+// it went on with the newest steps held. (Not run under the sanitizer.)
+[[noreturn, maybe_unused]] void record_in_a_small_address_space() {
     start_with_a_full_work(10);
     long pages = 0;
     std::ifstream("/proc/self/statm") >> pages;

@@ -107,7 +107,8 @@ TEST_F(ReaderTest, RunOfCountZeroWritesNothingAndEatsItsValue) {
 
 TEST_F(ReaderTest, OddWidthWithPaddingShiftsEachRowOneMore) {
     Bytes body;
-    for (int row = 0; row < 4; ++row) body.insert(body.end(), {1, 2, 3, 4, 5, 9});
+    for (int row = 0; row < 4; ++row)
+        for (uint8_t value : {1, 2, 3, 4, 5, 9}) body.push_back(value);
     ASSERT_TRUE(pcx(picture_files::pcx_file(4, 3, body, picture_files::test_palette())));
     const Bytes want[4] = {{1, 2, 3, 4, 5}, {9, 1, 2, 3, 4}, {5, 9, 1, 2, 3}, {4, 5, 9, 1, 2}};
     for (int y = 0; y < 4; ++y) {

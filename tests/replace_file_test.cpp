@@ -254,7 +254,7 @@ TEST(ReplaceFile, TemporariesOfDeadSavesAreRemovedThoseOfLiveOnesKept) {
     const std::vector<std::string> removed = {
         ".WORK.TIL." + dead + "-1" + tag,
         ".WORK.TIL." + dead + "-23" + tag,
-        "." + long_name.substr(0, 32) + "." + dead + "-1" + tag,
+        std::string(".").append(long_name, 0, 32) + "." + dead + "-1" + tag,
     };
     const std::vector<std::string> kept = {
         ".WORK.TIL." + live + "-1" + tag,                      // its process is alive

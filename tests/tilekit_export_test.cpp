@@ -3,12 +3,12 @@
 // rules (Tiled's margin and spacing, Godot's text resources and atlas
 // grid), checked against the pixels of the sheet they name.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,17 +23,6 @@ namespace fs = std::filesystem;
 using namespace tkrun;
 
 // ------------------------------------------------------------ transparency
-
-// The sheet as a viewer shows it: libpng's simplified reader, RGBA.
-Bytes viewer_rgba(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_RGBA;
-    Bytes rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return {};
-    return rgba;
-}
 
 struct TransparentCase {
     const char* name;
@@ -166,12 +155,26 @@ int atlas_cells(int side, int margin, int separation) {
     return valid < 16 ? 0 : (valid - 16) / (16 + separation) + 1;
 }
 
+// Every name="value" of an element, as written (the numbers read here need
+// no entities).
 std::map<std::string, std::string> xml_attributes(const std::string& element) {
     std::map<std::string, std::string> out;
-    static const std::regex attribute("([a-z]+)=\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(element.begin(), element.end(), attribute); it != std::sregex_iterator(); ++it)
-        out[(*it)[1]] = (*it)[2];
+    for (size_t eq = element.find("=\""); eq != std::string::npos; eq = element.find("=\"", eq + 1)) {
+        size_t start = eq;
+        while (start > 0 && std::islower(static_cast<unsigned char>(element[start - 1]))) --start;
+        const size_t end = element.find('"', eq + 2);
+        if (start == eq || end == std::string::npos) continue;
+        out[element.substr(start, eq - start)] = element.substr(eq + 2, end - eq - 2);
+        eq = end;
+    }
     return out;
+}
+
+// The two numbers of "Vector2i(X, Y)"; false for anything else.
+bool vector2i_of(const std::string& text, int& x, int& y) {
+    char end = 0;
+    return std::sscanf(text.c_str(), "Vector2i(%d, %d%c", &x, &y, &end) == 3 && end == ')' &&
+           text == "Vector2i(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
 // ---------------------------------------------------------------- tilesets
@@ -251,23 +254,21 @@ TEST_P(Tilesets, TakeExactlyTheTilesOfTheSheet) {
     EXPECT_EQ(atlas.property("texture"), "ExtResource(\"" + godot[1].heading.at("id") + "\")");
     EXPECT_EQ(unquoted(atlas.property("resource_name")), "w \"q\"");
     EXPECT_EQ(atlas.property("texture_region_size"), "Vector2i(16, 16)");
-    const std::regex vector2i("Vector2i\\((\\d+), (\\d+)\\)");
-    std::smatch m, s;
     const std::string margins = atlas.property("margins"), separation = atlas.property("separation");
-    ASSERT_TRUE(std::regex_match(margins, m, vector2i)) << margins;
-    ASSERT_TRUE(std::regex_match(separation, s, vector2i)) << separation;
-    const int mx = std::stoi(m[1]), my = std::stoi(m[2]), sx = std::stoi(s[1]), sy = std::stoi(s[2]);
+    int mx = 0, my = 0, sx = 0, sy = 0;
+    ASSERT_TRUE(vector2i_of(margins, mx, my)) << margins;
+    ASSERT_TRUE(vector2i_of(separation, sx, sy)) << separation;
     EXPECT_EQ(std::vector<int>({mx, my, sx, sy}), std::vector<int>({c.margin, c.margin, c.separation, c.separation}));
     EXPECT_EQ(atlas_cells(int(sheet.width), mx, sx), c.columns);
     EXPECT_EQ(atlas_cells(int(sheet.height), my, sy), rows);
     std::set<std::string> tiles_found, tiles_wanted;
-    const std::regex tile_key("(\\d+):(\\d+)/0");
     for (const auto& [key, value] : atlas.properties) {
-        std::smatch k;
-        if (!std::regex_match(key, k, tile_key)) continue;
+        int column = -1, row = -1;
+        if (std::sscanf(key.c_str(), "%d:%d", &column, &row) != 2 ||
+            key != std::to_string(column) + ":" + std::to_string(row) + "/0")
+            continue;
         tiles_found.insert(key);
         EXPECT_EQ(value, "0") << key;
-        const int column = std::stoi(k[1]), row = std::stoi(k[2]);
         EXPECT_TRUE(holds_tile(row * c.columns + column, mx + column * (16 + sx), my + row * (16 + sy))) << key;
     }
     for (int t = 0; t < c.tiles; ++t)

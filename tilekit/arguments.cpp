@@ -18,11 +18,13 @@ int number_option(const std::string& option, const std::string& text, int low, i
     return int(value);
 }
 
+// A name that ends in .tres after a base of its own: ".tres" alone, or
+// "dir/.tres", is a file with no name before its extension.
 bool ends_in_tres(const std::string& name) {
     if (name.size() < 5) return false;
     std::string end = name.substr(name.size() - 5);
     for (char& c : end) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return end == ".tres";
+    return end == ".tres" && name.size() > 5 && name[name.size() - 6] != '/';
 }
 
 // Tiled and Godot tell a map's format by its extension alone.
@@ -65,7 +67,7 @@ Arguments parse_arguments(const std::vector<std::string>& args, size_t from) {
         } else if (arg == "--godot") {
             a.godot = value();
             // Godot reads its text resources by this extension alone.
-            if (!ends_in_tres(*a.godot)) usage_error("--godot needs a file name ending in .tres");
+            if (!ends_in_tres(*a.godot)) usage_error("--godot needs a file name ending in .tres, such as tiles.tres");
         } else if (arg == "--palette-from") {
             a.palette_from = value();
         } else if (arg == "--apply") {

@@ -28,11 +28,18 @@ namespace {
 // not used. 257 KB each, on the heap.
 std::unique_ptr<state::Work> fresh_work() { return std::make_unique<state::Work>(); }
 
+// The work's file name without its extension ("tiles" when that is empty).
+std::string work_name(const std::string& path) {
+    const std::string name = std::filesystem::path(path).stem().string();
+    return name.empty() ? "tiles" : name;
+}
+
+// The same as a palette file's one line of name: control characters as '_'.
 std::string plain_name(const std::string& path) {
-    std::string name = std::filesystem::path(path).stem().string();
+    std::string name = work_name(path);
     for (char& c : name)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
-    return name.empty() ? "tiles" : name;
+    return name;
 }
 
 std::string index_ranges(const std::vector<int>& indices) {
@@ -41,8 +48,9 @@ std::string index_ranges(const std::vector<int>& indices) {
     for (size_t i = 0; i < indices.size();) {
         size_t j = i;
         while (j + 1 < indices.size() && indices[j + 1] == indices[j] + 1) ++j;
-        out += " " + std::to_string(indices[i]);
-        if (j > i) out += "-" + std::to_string(indices[j]);
+        out += ' ';
+        out += std::to_string(indices[i]);
+        if (j > i) out += '-', out += std::to_string(indices[j]);
         i = j + 1;
     }
     return out;
@@ -135,7 +143,7 @@ int export_sheet(const Arguments& a) {
     const Grid grid = export_grid(tiles, a.layout);
     std::vector<Output> outputs = {{sheet, encode_indexed_png(grid.width, grid.height, sheet_indices(w, grid, a.layout),
                                                               palette, tiles, a.transparent.value_or(-1))}};
-    const SheetFacts facts{plain_name(work), grid, a.layout, tiles};
+    const SheetFacts facts{work_name(work), grid, a.layout, tiles};
     if (a.tsx) outputs.push_back({*a.tsx, tiled_tileset(path_relative_to(sheet, *a.tsx), facts)});
     GodotPath texture;
     if (a.godot) {

@@ -25,9 +25,9 @@ constexpr CommandText COMMANDS[] = {
      "tilekit export WORK OUT --format F [--order rows|columns] [--palettes FILE]\n"
      "               [--attributes FILE] [--c FILE.h]\n",
      "An indexed PNG of 256 colours: the work's 132 tile colours, then entries\n"
-     "132 to 255 of STAND.PAL. Tiles go left to right, 16 to a row unless\n"
-     "--columns says otherwise; margin, spacing and the cells after the last\n"
-     "tile are colour 0.\n"
+     "132 to 255 of STAND.PAL. Tiles go left to right, --columns to a row\n"
+     "(without it 16, or all of them when there are fewer); margin, spacing\n"
+     "and the cells after the last tile are colour 0.\n"
      "\n"
      "  --columns N        tiles to a row, 1 to 1000\n"
      "  --margin N         pixels around the grid, 0 to 64\n"

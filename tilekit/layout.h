@@ -30,11 +30,13 @@ struct Grid {
 // A cell's side: the tile and its extrusion on both sides.
 inline int cell_side(const Layout& layout) { return CELL + 2 * layout.extrude; }
 
-// The grid of an exported sheet: tile_count tiles in at most layout.columns
-// columns (fewer when there are fewer tiles), as many rows as they need.
+// The grid of an exported sheet: tile_count tiles in layout.columns columns
+// (by default, with no --columns, fewer when there are fewer tiles), as
+// many rows as they need.
 Grid export_grid(int tile_count, const Layout& layout);
 // The grid a sheet of this size holds; refuses a size that does not fit the
-// layout exactly, or columns other than those given.
+// layout exactly (naming the extrusions it would fit), or columns other
+// than those given.
 Grid sheet_grid(uint32_t width, uint32_t height, const Layout& layout);
 
 // Top-left pixel of the tile itself in cell `index` (inside its extrusion).

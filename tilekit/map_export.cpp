@@ -67,8 +67,8 @@ std::vector<uint8_t> tiled_map(const state::TileMap& m, const std::string& tsx, 
         "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" +
         width + "\" height=\"" + height +
         "\" tilewidth=\"16\" tileheight=\"16\" infinite=\"0\" nextlayerid=\"2\" nextobjectid=\"1\">\n"
-        " <tileset firstgid=\"1\" source=\"" + xml_escaped(tsx) + "\"/>\n"
-        " <layer id=\"1\" name=\"" + xml_escaped(name) + "\" width=\"" + width + "\" height=\"" + height + "\">\n"
+        " <tileset firstgid=\"1\" source=\"" + xml_attribute(tsx, "the tileset's path", "a Tiled map") + "\"/>\n"
+        " <layer id=\"1\" name=\"" + xml_attribute(name, "the layer's name", "a Tiled map") + "\" width=\"" + width + "\" height=\"" + height + "\">\n"
         "  <data encoding=\"csv\">\n";
     text.reserve(text.size() + size_t(m.width) * m.height * 11 + 64);
     number_rows(text, m, [](state::MapCell c) { return (long long)tiled_gid(c); }, ",\n", "\n");
@@ -103,9 +103,9 @@ std::vector<uint8_t> godot_scene(const state::TileMap& m, const std::string& til
     const std::string text =
         "[gd_scene load_steps=2 format=4]\n"
         "\n"
-        "[ext_resource type=\"TileSet\" path=" + godot_string(tileset) + " id=\"1_tiles\"]\n"
+        "[ext_resource type=\"TileSet\" path=" + godot_string(tileset, "the TileSet's path", "a Godot scene") + " id=\"1_tiles\"]\n"
         "\n"
-        "[node name=" + godot_string(node_name(name)) + " type=\"TileMapLayer\"]\n"
+        "[node name=" + godot_string(node_name(name), "the node's name", "a Godot scene") + " type=\"TileMapLayer\"]\n"
         "tile_map_data = PackedByteArray(" + (cells.empty() ? std::string() : "\"" + base64(cells) + "\"") + ")\n"
         "tile_set = ExtResource(\"1_tiles\")\n";
     return bytes_of(text);

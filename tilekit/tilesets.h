@@ -13,7 +13,7 @@
 namespace tilekit {
 
 struct SheetFacts {
-    std::string name;  // the tileset's name, plain text
+    std::string name;  // the tileset's name, the work's file name without its extension
     Grid grid;
     Layout layout;
     int tiles = 0;
@@ -21,9 +21,12 @@ struct SheetFacts {
 
 // The one escaping of names in every file that map editors and engines read
 // (the tilesets here, the maps of tilekit/map_export.h): text for an XML
-// attribute, and a quoted string of Godot's text format.
-std::string xml_escaped(const std::string& text);
-std::string godot_string(const std::string& text);
+// attribute, and a quoted string of Godot's text format. A name the format
+// cannot carry (not UTF-8; in XML a control character other than tab and
+// line ends) is refused: `what` names the name and `file` the kind of file
+// in the message.
+std::string xml_attribute(const std::string& text, const char* what, const char* file = "a Tiled tileset");
+std::string godot_string(const std::string& text, const char* what, const char* file = "a Godot TileSet");
 
 // The sheet's path as a file at `from` names it: relative to from's folder
 // (both resolved through links first), or absolute when no relative path
@@ -40,6 +43,10 @@ struct GodotPath {
     bool outside_project = false;
 };
 GodotPath godot_sheet_path(const std::string& sheet, const std::string& tres);
+
+// The names go in as they are, escaped where the format needs it. A name
+// that is not UTF-8, or (in a .tsx) that holds a control character XML 1.0
+// cannot carry, is refused with a message that names it.
 
 // <tileset> with its <image>, naming the sheet by `image`.
 std::vector<uint8_t> tiled_tileset(const std::string& image, const SheetFacts& facts);

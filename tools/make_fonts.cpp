@@ -1,6 +1,10 @@
 // Makes the two font files from GNU Unifont's glyphs:
 //
-//     make_fonts unifont.hex HFONT.FNT EFONT.FNT
+//     make_fonts [--figures] unifont.hex HFONT.FNT EFONT.FNT
+//
+// With --figures it prints, for the glyphs as first derived and as shipped,
+// how many syllables compose exactly as unifont draws them (docs/FONTS.md);
+// the build runs it without, and it says nothing unless it fails.
 //
 // EFONT.FNT holds code page 437, the character set of the PC's own text
 // mode, in unifont's 8 x 16 glyphs: ASCII for 0x20 to 0x7E, the PC's symbols
@@ -109,9 +113,12 @@ std::array<int, 3> glyph_numbers(uint8_t b1, uint8_t b2) {
             g.final_ ? FINAL_BASE + g.final_set * gfx::FINAL_GLYPHS + g.final_ : -1};
 }
 
+bool print_figures = false;  // --figures
+
 // Composes every syllable with the system's own composition from the font
-// as it stands, compares it with unifont and prints the figures.
+// as it stands, compares it with unifont and prints the figures, when asked.
 void report(const char* stage, const std::vector<Syllable>& syllables) {
+    if (!print_figures) return;
     int identical = 0;
     long differing = 0;
     for (const Syllable& s : syllables) {
@@ -241,8 +248,13 @@ bool write_file(const char* path, const void* data, size_t size) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--figures") == 0) {
+        print_figures = true;
+        ++argv;
+        --argc;
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: make_fonts unifont.hex HFONT.FNT EFONT.FNT\n");
+        std::fprintf(stderr, "usage: make_fonts [--figures] unifont.hex HFONT.FNT EFONT.FNT\n");
         return 2;
     }
     const Glyphs unifont = unifont::read_hex(argv[1]);

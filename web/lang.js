@@ -6,7 +6,9 @@
 // Korean, and for a language it has no catalogue of); the page's texts are
 // English unless Korean comes first. The editor takes its language when it
 // starts: a switch shows the page's texts at once and the editor's after a
-// reload. Runs after the page's other scripts, before tilesmith.js.
+// reload. index.html chooses the editor's language as the page starts
+// (tilesmithEarly); this file runs after the page's other scripts, once the
+// editor's first frame is drawn.
 //
 // Every text of the page is here, in both languages. An element of the page
 // names its text by key: data-text (its content), data-placeholder and
@@ -19,28 +21,13 @@
   'use strict';
 
   const KEY = 'tilesmith.language';
-  const LANGUAGES = ['en', 'ko'];
 
-  function stored() {
-    try {
-      const v = localStorage.getItem(KEY);
-      return LANGUAGES.includes(v) ? v : null;
-    } catch (e) {
-      return null;  // no storage in this window: the browser's languages choose
-    }
-  }
+  // The switch's choice and the browser's language, as index.html found
+  // them; the editor runs in editorLanguage.
+  const { chosenLanguage, browserLanguage, editorLanguage } = window.tilesmithEarly;
 
-  function fromBrowser() {
-    for (const tag of navigator.languages || [navigator.language || '']) {
-      const language = String(tag).toLowerCase().split(/[-_]/)[0];
-      if (LANGUAGES.includes(language)) return language;
-    }
-    return null;
-  }
-
-  const editorLanguage = stored() || fromBrowser() || 'ko';
-  window.Module = window.Module || {};
-  Module.arguments = ['--lang', editorLanguage];
+  // The menu's load command as the editor shows it.
+  const LOAD = { en: 'Load', ko: '불러오기' };
 
   const TEXTS = {
     en: {
@@ -86,7 +73,8 @@
       ended: 'The editor has ended. Reload the page to start it again.',
       kept: names => (names.length === 1 ? 'Unsaved work of an earlier visit was kept as '
                                          : 'Unsaved work of earlier visits was kept as ') + names.join(', ') +
-                     ' in the editor\'s folder: load it (불러오기) by that name, or download it.',
+                     ' in the editor\'s folder: load it by that name (' + LOAD[editorLanguage] +
+                     ' in the menu), or download it.',
       chooser: 'Download a file of the editor\'s folder:',
       chooserEmpty: 'The folder is empty.',
       fileChoice: (name, size) => name + ' (' + size + ' bytes)',
@@ -136,6 +124,8 @@
       tmx: 'Tiled map (.TMX, with its .TSX)', tscn: 'Godot scene (.TSCN, with its .TRES)', csv: 'CSV (.CSV)',
       noPicture: 'The folder has no picture (PNG, PCX or BMP): bring one in with the Open file… button.',
       pickMap: 'Choose at least one map file: .TMX, .TSCN or .CSV.',
+      suppliedName: name => `${name} is the name of a file the editor supplies (its colours or a font), which ` +
+                            'it would read at the next visit: give the file another name.',
     },
     ko: {
       html: 'ko',
@@ -226,10 +216,12 @@
       tmx: 'Tiled 맵 (.TMX, .TSX와 함께)', tscn: 'Godot 씬 (.TSCN, .TRES와 함께)', csv: 'CSV (.CSV)',
       noPicture: '폴더에 그림(PNG, PCX, BMP)이 없습니다. 파일 넣기… 단추로 넣으세요.',
       pickMap: '맵 파일을 하나 이상 고르세요: .TMX, .TSCN, .CSV.',
+      suppliedName: name => `${name}: 편집기가 쓰는 파일(기본 색이나 글꼴)의 이름이라 다음에 열 때 그 파일로 ` +
+                            '읽힙니다. 다른 이름을 적으세요.',
     },
   };
 
-  let pageLanguage = stored() || fromBrowser() || 'en';
+  let pageLanguage = chosenLanguage || browserLanguage || 'en';
 
   // The text of a key in the page's language.
   function text(key, ...args) {
@@ -279,9 +271,19 @@
       // Not remembered: this window has no storage.
     }
     show(language);
-    if (language === editorLanguage) return;
-    // An unsaved work is marked in the title, as on the desktop.
-    if (!document.title.startsWith('*') || window.confirm(TEXTS[language].reload)) location.reload();
-    else document.getElementById('language-note').textContent = TEXTS[language].later;
+    const note = document.getElementById('language-note');
+    // Back to the editor's own language: nothing waits for a reload.
+    if (language === editorLanguage) {
+      note.textContent = '';
+      return;
+    }
+    // An unsaved work is marked in the title, as on the desktop. Asked here
+    // once: recovery.js's question before the page is left is not asked again.
+    if (!document.title.startsWith('*') || window.confirm(TEXTS[language].reload)) {
+      window.tilesmithAskedBeforeLeaving = true;
+      location.reload();
+    } else {
+      note.textContent = TEXTS[language].later;
+    }
   });
 })();

@@ -1,15 +1,15 @@
-// The page around the editor: the size of the canvas, the two buttons that
-// bring files into the editor's folder and take them out, and the lines
-// under the canvas. The editor itself and its folder are tilesmith.js
-// (platform/web/), which reaches this page through the hooks set on Module.
-// The page's texts are lang.js's, loaded after this file: they are looked up
-// when shown, and shown again when the language changes.
+// The page around the editor: the two buttons that bring files into the
+// editor's folder and take them out, and the lines under the canvas. The
+// editor itself and its folder are tilesmith.js (platform/web/), which
+// reaches this page through the hooks set on Module; index.html makes
+// Module, sizes the canvas and starts the program, and runs this file (with
+// recovery.js, sheets.js and lang.js after it, in one script of the site)
+// once the first frame is drawn. The page's texts are lang.js's: they are
+// looked up when shown, and shown again when the language changes.
 (() => {
   'use strict';
 
   const canvas = document.getElementById('screen');
-  const side = document.getElementById('side');
-  const under = document.getElementById('under');
   const message = document.getElementById('message');
   const filesLine = document.getElementById('files');
   const picker = document.getElementById('picker');
@@ -30,24 +30,6 @@
     message.textContent = line;
     message.hidden = !line;
   }
-
-  // The largest whole number of device pixels per screen pixel at which the
-  // 640 x 480 image, the buttons beside it and the lines under it fit the
-  // window; at least one.
-  const PAGE_PADDING = 12, GAP = 12, UNDER_LINES = 3;
-  function layout() {
-    const ratio = window.devicePixelRatio || 1;
-    const lineHeight = parseFloat(getComputedStyle(under).lineHeight) || 20;
-    const width = window.innerWidth - 2 * PAGE_PADDING - GAP - side.offsetWidth;
-    const height = window.innerHeight - 2 * PAGE_PADDING - 8 - UNDER_LINES * lineHeight;
-    // The canvas holds the screen at its own size (index.html).
-    const scale = Math.max(1, Math.floor(Math.min(width * ratio / canvas.width, height * ratio / canvas.height)));
-    canvas.style.width = (canvas.width * scale / ratio) + 'px';
-    canvas.style.height = (canvas.height * scale / ratio) + 'px';
-    under.style.maxWidth = canvas.style.width;
-  }
-  window.addEventListener('resize', layout);
-  layout();
 
   function showFiles(list) {
     shownFiles = list;
@@ -139,16 +121,7 @@
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   }
 
-  window.Module = {
-    canvas,
-    // The module that index.html began to compile as the page started.
-    instantiateWasm(imports, receive) {
-      const early = window.tilesmithEarly && window.tilesmithEarly.module;
-      (early || WebAssembly.compileStreaming(fetch('tilesmith.wasm', { credentials: 'same-origin' })))
-        .then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
-        .catch(e => console.error('tilesmith: the program could not be started:', e));
-      return {};
-    },
+  Object.assign(window.Module, {
     tilesmithFiles: showFiles,
     // A file of the folder handed to the browser's downloads (sheets.js too).
     tilesmithOffer: offer,
@@ -164,6 +137,5 @@
       notes = [['ended']];
       showMessage();
     },
-  };
-  canvas.focus();
+  });
 })();

@@ -5,9 +5,9 @@
 // had unsaved changes, on the schedule of the desktop's copies; see
 // app/recovery/recovery.h). A file is such a copy only when a visit's list
 // of its own copies (.kept-xxxxxxxx, hidden from the page's list of files)
-// names it: a work of the user's called KEPT2024.TIL is no copy. Loaded
-// after page.js and before tilesmith.js: it wraps the page's hook for the
-// folder's list, whose first call comes when the folder is read from the
+// names it: a work of the user's called KEPT2024.TIL is no copy. Runs after
+// page.js: it wraps the page's hook for the folder's list, whose first call
+// (handed over by index.html) comes when the folder is read from the
 // browser's storage, before the editor runs.
 (() => {
   'use strict';
@@ -33,7 +33,8 @@
   const line = document.getElementById('recovery');
 
   window.addEventListener('beforeunload', event => {
-    if (!document.title.startsWith('*')) return;
+    // (lang.js's reload after its own question sets tilesmithAskedBeforeLeaving.)
+    if (!document.title.startsWith('*') || window.tilesmithAskedBeforeLeaving) return;
     event.preventDefault();
     event.returnValue = '';  // some browsers ask only when this is set
   });

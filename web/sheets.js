@@ -10,12 +10,17 @@
 // tilekit prints is shown in the dialog; what it writes lands in the folder,
 // with a button to download each file at once.
 //
-// Loaded after page.js, which makes window.Module, and before tilesmith.js,
-// which reads Module.print and Module.printErr once, at its start.
+// Runs after page.js; what tilekit prints comes through the hooks
+// tilesmithPrint and tilesmithPrintErr (index.html's Module.print and
+// Module.printErr, which tilesmith.js takes at its start, call them).
 (() => {
   'use strict';
 
   const FOLDER = '/files';
+  // The files the editor supplies itself, never written here in any case:
+  // the next visit would take a palette file for its colours or a sheet for
+  // a font (the editor's save refuses these names too).
+  const SUPPLIED = ['STAND.PAL', 'HFONT.FNT', 'EFONT.FNT'];
   // Where the editor's work is saved for a command: outside the folder, so
   // not stored and not listed.
   const CURRENT = '/tilekit-work';
@@ -23,8 +28,8 @@
 
   let captured = null;
   const print = console.log.bind(console), printErr = console.warn.bind(console);
-  Module.print = text => (captured ? captured.push(text) : print(text));
-  Module.printErr = text => (captured ? captured.push(text) : printErr(text));
+  Module.tilesmithPrint = text => (captured ? captured.push(text) : print(text));
+  Module.tilesmithPrintErr = text => (captured ? captured.push(text) : printErr(text));
 
   // A function of tilesmith.js called with one string. Called directly, not
   // through ccall, which takes any call made while the editor waits for its
@@ -359,12 +364,21 @@
       command = commands[section]();
     } catch (e) {
       show([e.message], []);
+      dialog.dataset.status = 'refused';  // by the page, before any command ran
+      return;
+    }
+    const supplied = command.outputs.find(name => SUPPLIED.includes(name.toUpperCase()));
+    if (supplied) {
+      show([text('suppliedName', supplied)], []);
+      dialog.dataset.status = 'refused';
       return;
     }
     const before = new Set(files());
     const { status, lines } = tilekit(command.words);
-    // A wrong usage prints the whole usage after its one line.
-    const said = (status === 2 ? lines.slice(0, 1) : lines).map(l => l.replace(/^tilekit: /, ''));
+    // A wrong usage prints the whole usage after its one line. The files are
+    // named as the folder lists them, not by the paths tilekit was given.
+    const said = (status === 2 ? lines.slice(0, 1) : lines)
+      .map(l => l.replace(/^tilekit: /, '').split(FOLDER + '/').join('').split(CURRENT + '/').join(''));
     if (status === 0) {
       const replaced = command.outputs.filter(name => before.has(name) && !command.after);
       if (replaced.length) said.push(text('replaced', replaced));

@@ -123,7 +123,9 @@ int follow_links(const std::string& name, std::string& path) {
 }
 
 std::string temp_prefix(const std::string& target) {
-    return "." + base_name(target).substr(0, TEMP_BASE_MAX) + ".";
+    std::string prefix = ".";
+    prefix += base_name(target).substr(0, TEMP_BASE_MAX);
+    return prefix += '.';
 }
 
 // Digits at name[at...], at most 9 of them; false for none.

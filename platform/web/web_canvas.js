@@ -2,9 +2,11 @@
 // the JavaScript half of the browser binding (web_binding.cpp), with the
 // editor's folder in web_storage.js, linked by Emscripten with --js-library.
 //
-// The page (web/page.js) owns the layout and the controls around the canvas.
-// It hands the canvas over as Module.canvas and learns what happens through
-// hooks it may set on Module (and those of web_storage.js):
+// The page (web/index.html, web/page.js) owns the layout and the controls
+// around the canvas. It hands the canvas over as Module.canvas and learns
+// what happens through hooks it may set on Module (and those of
+// web_storage.js):
+//   Module.tilesmithFirstFrame()     the first frame is in the canvas
 //   Module.tilesmithText(text)       the program wrote to its console
 //   Module.tilesmithEnded(status)    the program has ended
 
@@ -251,6 +253,8 @@ var TilesmithWebLibrary = {
     if (!T.firstFrameDrawn) {
       T.firstFrameDrawn = true;
       if (typeof performance != 'undefined' && performance.mark) performance.mark('tilesmith-first-frame');
+      // The page brings the rest of itself now (web/index.html).
+      if (Module['tilesmithFirstFrame']) Module['tilesmithFirstFrame']();
     }
   },
 

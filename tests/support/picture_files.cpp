@@ -1,5 +1,7 @@
 #include "support/picture_files.h"
 
+#include <algorithm>
+
 namespace picture_files {
 
 Bytes test_palette() {
@@ -29,7 +31,8 @@ Bytes encode_pcx_row(const uint8_t* pixels, int count) {
 }
 
 Bytes pcx_file(int xmax, int ymax, const Bytes& body, const Bytes& palette) {
-    Bytes file(128, 0);
+    // Sized once and filled in place: the header, the body, then the palette.
+    Bytes file(128 + body.size() + (palette.empty() ? 0 : 1 + palette.size()), 0);
     file[0] = 10;  // ZSoft
     file[1] = 5;
     file[2] = 1;   // run-length encoded
@@ -39,10 +42,10 @@ Bytes pcx_file(int xmax, int ymax, const Bytes& body, const Bytes& palette) {
     file[10] = static_cast<uint8_t>(ymax);
     file[11] = static_cast<uint8_t>(ymax >> 8);
     file[65] = 1;  // planes
-    file.insert(file.end(), body.begin(), body.end());
+    std::copy(body.begin(), body.end(), file.begin() + 128);
     if (!palette.empty()) {
-        file.push_back(12);
-        file.insert(file.end(), palette.begin(), palette.end());
+        file[128 + body.size()] = 12;
+        std::copy(palette.begin(), palette.end(), file.begin() + long(129 + body.size()));
     }
     return file;
 }

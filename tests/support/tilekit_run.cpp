@@ -130,4 +130,16 @@ bool decode(const std::string& path, Image& img) {
     return true;
 }
 
+Bytes viewer_rgba(const std::string& path, uint32_t* width, uint32_t* height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGBA;
+    Bytes rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return {};
+    if (width) *width = image.width;
+    if (height) *height = image.height;
+    return rgba;
+}
+
 }  // namespace tkrun

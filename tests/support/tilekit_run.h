@@ -47,5 +47,8 @@ struct Image {
 // An 8-bit RGBA (or RGB when opaque) PNG of the test's own.
 Bytes encode_rgba(uint32_t width, uint32_t height, const Bytes& rgba, bool with_alpha);
 bool decode(const std::string& path, Image& img);
+// A PNG as a viewer shows it: libpng's simplified reader, RGBA (empty when
+// it cannot be read).
+Bytes viewer_rgba(const std::string& path, uint32_t* width = nullptr, uint32_t* height = nullptr);
 
 }  // namespace tkrun

@@ -14,8 +14,7 @@ const env = siteInBrowser();
 
 test('the site is one folder under 1 MB, and the page fetches its files and nothing else', async () => {
   const files = fs.readdirSync(SITE).sort();
-  assert.deepEqual(files, ['index.html', 'lang.js', 'page.js', 'recovery.js', 'sheets.js', 'style.css',
-                           'tilesmith.js', 'tilesmith.wasm', 'user-guide.html']);
+  assert.deepEqual(files, ['index.html', 'page.js', 'tilesmith.js', 'tilesmith.wasm', 'user-guide.html']);
   const size = files.reduce((sum, f) => sum + fs.statSync(path.join(SITE, f)).size, 0);
   assert.ok(size < 1024 * 1024, `the site holds ${size} bytes`);
 
@@ -28,8 +27,7 @@ test('the site is one folder under 1 MB, and the page fetches its files and noth
     await page.waitForFunction(() => window.Module?.tilesmith?.counters().drawn > 0);
     await page.waitForTimeout(500);
     assert.deepEqual(fetched.map(u => u.replace(env.site.url, '/')).sort(),
-                     ['/', '/lang.js', '/page.js', '/recovery.js', '/sheets.js', '/style.css', '/tilesmith.js',
-                      '/tilesmith.wasm']);
+                     ['/', '/page.js', '/tilesmith.js', '/tilesmith.wasm']);
   } finally {
     await context.close();
   }

@@ -101,7 +101,9 @@ export class Editor {
 
   async load(navigate) {
     await navigate();
-    await this.page.waitForFunction(() => window.Module?.tilesmith && Module.tilesmith.counters().drawn > 0,
+    // The first frame drawn, and the page's own scripts in after it.
+    await this.page.waitForFunction(() => window.Module?.tilesmith && Module.tilesmith.counters().drawn > 0 &&
+                                          document.documentElement.dataset.page === 'ready',
                                     null, { timeout: 15000 });
     const box = await this.page.locator('#screen').boundingBox();
     this.box = box;

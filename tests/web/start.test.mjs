@@ -33,7 +33,8 @@ test('a STAND.PAL stored by an earlier visit colours the first screen after a re
     // page starts, not only after a reload.
     const second = await editor.context.newPage();
     await second.goto(env.site.url);
-    await second.waitForFunction(() => window.Module?.tilesmith?.counters().drawn > 0);
+    await second.waitForFunction(() => window.Module?.tilesmith?.counters().drawn > 0 &&
+                                       document.documentElement.dataset.page === 'ready');
     assert.match(await second.locator('#files').textContent(), /STAND\.PAL/);
     await second.close();
   });
@@ -62,5 +63,36 @@ test('a host that serves the module as application/octet-stream: the editor star
     }
   } finally {
     server.close();
+  }
+});
+
+test('the program starts before the page\'s own scripts, which run after its first frame and get what it told', async () => {
+  // What the page was at the moment of the first frame.
+  const atFirstFrame = () => {
+    const mark = performance.mark.bind(performance);
+    performance.mark = (name, ...rest) => {
+      if (name === 'tilesmith-first-frame') {
+        window.seenAtFirstFrame = {
+          pageScripts: typeof window.tilesmithLanguage !== 'undefined',
+          buttonsLaidOut: document.getElementById('open').getClientRects().length > 0,
+        };
+      }
+      return mark(name, ...rest);
+    };
+  };
+  const file = path.join(scratchDir('start'), 'SEEN.TIL');
+  fs.writeFileSync(file, 'tiles');
+  const editor = await Editor.open(env.browser, env.site.url, { initScript: atFirstFrame, locale: 'en-US' });
+  try {
+    await editor.openFiles([file]);
+    await editor.reload();
+    assert.deepEqual(await editor.page.evaluate(() => window.seenAtFirstFrame),
+                     { pageScripts: false, buttonsLaidOut: false });
+    // The folder's first list, told before page.js was in, is shown.
+    assert.equal(await editor.text('#files'), 'In the editor\'s folder: SEEN.TIL');
+    assert.equal(await editor.page.locator('#open').isVisible(), true);
+    assert.deepEqual(editor.errors, []);
+  } finally {
+    await editor.context.close();
   }
 });

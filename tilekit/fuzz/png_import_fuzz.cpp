@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "state/state.h"
 #include "tilekit/png_sheet.h"
@@ -45,9 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             w.palette[i] = {uint8_t(i * 7), uint8_t(i * 13), uint8_t(i * 29)};
         const tilekit::SheetImport result = tilekit::import_sheet(w, sheet, layout, FUZZ_MAX_TILES);
         if (result.tiles < 1 || result.tiles > FUZZ_MAX_TILES || w.header.tile_count != result.tiles) __builtin_trap();
-        for (int t = 0; t < result.tiles; ++t)
-            for (int p = 0; p < state::TILE_SIZE; ++p)
-                if (!result.kept_indices && w.tiles[t][p] >= state::TILE_COLOUR_COUNT) __builtin_trap();
+        // An allocated tile holds only tile colours (a plain loop, and only
+        // then: this file is instrumented too, see docs/FUZZING.md).
+        if (!result.kept_indices)
+            for (const uint8_t index : std::span(&w.tiles[0][0], size_t(result.tiles) * state::TILE_SIZE))
+                if (index >= state::TILE_COLOUR_COUNT) __builtin_trap();
     } catch (const tilekit::Refusal&) {
     }
     return 0;
