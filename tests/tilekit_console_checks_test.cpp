@@ -2,11 +2,13 @@
 // program that writes its arrays back out for comparison with the files.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -82,6 +84,27 @@ class ConsoleRefusals : public ::testing::TestWithParam<RefusedCase> {};
 
 // Status 1, one line naming the tiles, and nothing written: the outputs
 // that were there keep their bytes and no file is added.
+// How many times the message names "tile N (M colours)" (or "colour").
+int tiles_named(const std::string& text) {
+    const auto digits = [&](size_t& at) {
+        const size_t from = at;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+        return at > from;
+    };
+    const auto word = [&](size_t& at, const char* w) {
+        if (text.compare(at, std::strlen(w), w) != 0) return false;
+        at += std::strlen(w);
+        return true;
+    };
+    int named = 0;
+    for (size_t from = text.find("tile "); from != std::string::npos; from = text.find("tile ", from + 1)) {
+        size_t at = from + 5;
+        if (digits(at) && word(at, " (") && digits(at) && word(at, " colour") && (word(at, "s)") || word(at, ")")))
+            ++named;
+    }
+    return named;
+}
+
 TEST_P(ConsoleRefusals, NameTheTilesAndWriteNothing) {
     const RefusedCase& c = GetParam();
     const std::string dir = fresh_dir();
@@ -95,9 +118,7 @@ TEST_P(ConsoleRefusals, NameTheTilesAndWriteNothing) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(run.err.rfind("tilekit: w.til: ", 0), 0u) << run.err;
     for (const std::string& part : c.said) EXPECT_NE(run.err.find(part), std::string::npos) << part << " in " << run.err;
-    const std::regex tile("tile \\d+ \\(\\d+ colours?\\)");
-    EXPECT_EQ(std::distance(std::sregex_iterator(run.err.begin(), run.err.end(), tile), std::sregex_iterator()), c.named)
-        << run.err;
+    EXPECT_EQ(tiles_named(run.err), c.named) << run.err;
     EXPECT_NE(run.err.find("nothing was written"), std::string::npos);
     EXPECT_EQ(names_in(dir), names);
     EXPECT_EQ(harness::read_file(dir + "/out.bin"), before);

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <map>
 #include <random>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -53,17 +52,21 @@ const std::vector<Rgb>& nes_table() {
         std::vector<Rgb> t;
         std::ifstream in(TILESMITH_SOURCE_DIR "/docs/USER-GUIDE.md");
         std::string line;
-        const std::regex row("^\\| \\$([0-3])x \\|((?: [0-9A-F]{6} \\|){16})$");
         while (std::getline(in, line)) {
-            std::smatch m;
-            if (!std::regex_match(line, m, row) || std::stoi(m[1]) != int(t.size() / 16)) continue;
-            std::istringstream cells(m[2]);
-            std::string cell;
-            while (cells >> cell)
-                if (cell != "|") {
-                    const unsigned long v = std::stoul(cell, nullptr, 16);
-                    t.push_back({uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
-                }
+            // "| $Nx |" and then sixteen " rrggbb |", nothing else.
+            const std::string head = "| $" + std::to_string(t.size() / 16) + "x |";
+            if (t.size() >= 64 || line.size() != head.size() + 16 * 9 || line.compare(0, head.size(), head) != 0)
+                continue;
+            std::vector<Rgb> row;
+            for (size_t at = head.size(); at < line.size(); at += 9) {
+                const std::string cell = line.substr(at, 9);
+                if (cell[0] != ' ' || cell.substr(7) != " |" ||
+                    cell.substr(1, 6).find_first_not_of("0123456789ABCDEF") != std::string::npos)
+                    break;
+                const unsigned long v = std::stoul(cell.substr(1, 6), nullptr, 16);
+                row.push_back({uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+            }
+            if (row.size() == 16) t.insert(t.end(), row.begin(), row.end());
         }
         return t;
     }();

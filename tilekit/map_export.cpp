@@ -100,14 +100,15 @@ std::vector<uint8_t> godot_cells(const state::TileMap& m, int columns) {
 std::vector<uint8_t> godot_scene(const state::TileMap& m, const std::string& tileset, const std::string& name,
                                  int columns) {
     const std::vector<uint8_t> cells = godot_cells(m, columns);
-    const std::string text =
-        "[gd_scene load_steps=2 format=4]\n"
-        "\n"
-        "[ext_resource type=\"TileSet\" path=" + godot_string(tileset, "the TileSet's path", "a Godot scene") + " id=\"1_tiles\"]\n"
-        "\n"
-        "[node name=" + godot_string(node_name(name), "the node's name", "a Godot scene") + " type=\"TileMapLayer\"]\n"
-        "tile_map_data = PackedByteArray(" + (cells.empty() ? std::string() : "\"" + base64(cells) + "\"") + ")\n"
-        "tile_set = ExtResource(\"1_tiles\")\n";
+    // Built by appending: GCC 12 sees overlaps that are not there in a chain
+    // of operator+ on temporaries.
+    std::string text = "[gd_scene load_steps=2 format=4]\n\n[ext_resource type=\"TileSet\" path=";
+    text += godot_string(tileset, "the TileSet's path", "a Godot scene");
+    text += " id=\"1_tiles\"]\n\n[node name=";
+    text += godot_string(node_name(name), "the node's name", "a Godot scene");
+    text += " type=\"TileMapLayer\"]\ntile_map_data = PackedByteArray(";
+    if (!cells.empty()) text += '"', text += base64(cells), text += '"';
+    text += ")\ntile_set = ExtResource(\"1_tiles\")\n";
     return bytes_of(text);
 }
 

@@ -136,8 +136,13 @@ Rgba tiled_drawn(const std::string& dir, const std::string& tmx) {
 
 Bytes map_file(int width, int height, const std::vector<uint16_t>& cells) {
     Bytes b = {'t', 'i', 'l', 'e', 's', 'm', 'i', 't', 'h', ' ', 'm', 'a', 'p', '\r', '\n', 0x1A, 1, 0};
-    for (int v : {width, height, 0}) b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
-    for (uint16_t c : cells) b.insert(b.end(), {uint8_t(c), uint8_t(c >> 8)});
+    b.reserve(b.size() + 6 + 2 * cells.size());
+    const auto little16 = [&b](int v) {
+        b.push_back(uint8_t(v));
+        b.push_back(uint8_t(v >> 8));
+    };
+    for (int v : {width, height, 0}) little16(v);
+    for (uint16_t c : cells) little16(c);
     return b;
 }
 
