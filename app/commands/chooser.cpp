@@ -29,6 +29,19 @@ using platform::ChooserAnswer;
 using platform::ChooserFilter;
 using platform::ChooserRequest;
 
+// What this run has learnt: the session has no chooser (said once), and the
+// folder of the last picture chosen.
+bool chooser_absent = false;
+std::string picture_folder;
+
+enum class Outcome { Chosen, Nothing, NoChooser };
+enum class Asked { OpenWork, SaveWork, OpenPicture };
+
+// The desktop program and the tests ask the desktop's chooser; the page,
+// which has none, asks with the name box as it always did, and holds
+// nothing of the request.
+#if TILESMITH_HAVE_CHOOSER
+
 // Texts the desktop shows in its chooser, in the interface's language.
 constexpr gfx::Text OPEN_WORK = TR("타일 파일 열기");
 constexpr gfx::Text SAVE_WORK = TR("다른 이름으로 저장");
@@ -36,11 +49,6 @@ constexpr gfx::Text OPEN_PICTURE = TR("그림 가져오기");
 constexpr gfx::Text TILE_FILES = TR("타일 파일");
 constexpr gfx::Text PICTURES = TR("그림");
 constexpr gfx::Text ALL_FILES = TR("모든 파일");
-
-// What this run has learnt: the session has no chooser (said once), and the
-// folder of the last picture chosen.
-bool chooser_absent = false;
-std::string picture_folder;
 
 // A text in UTF-8, as the desktop takes it: the original as the source
 // writes it, or the translation shown, its syllables (Johab, as drawn)
@@ -69,19 +77,7 @@ std::string utf8_of(const gfx::Text& t) {
     return out;
 }
 
-// Both cases of each ending: the desktop's patterns tell case.
-std::vector<std::string> patterns_of(std::initializer_list<const char*> endings) {
-    std::vector<std::string> patterns;
-    for (const char* e : endings) {
-        std::string lower = std::string("*.") + e, upper = lower;
-        for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-        patterns.push_back(lower);
-        patterns.push_back(upper);
-    }
-    return patterns;
-}
-
-ChooserFilter tile_files() { return {utf8_of(TILE_FILES), patterns_of({"til"}), {TILE_FILE_TYPE}}; }
+// The desktop's patterns tell case: both are listed.
 ChooserFilter all_files() { return {utf8_of(ALL_FILES), {"*"}, {}}; }
 
 // The folder of a path, absolute (a relative one is the current
@@ -95,14 +91,46 @@ std::string folder_of(const std::string& path) {
     return folder.empty() ? here : std::string(here) + "/" + folder;
 }
 
-enum class Outcome { Chosen, Nothing, NoChooser };
+// What the chooser is asked for each key. Apart from the wait, so that the
+// web build's waits (which can suspend) hold none of it.
+[[gnu::noinline]] ChooserRequest request_for(Asked asked) {
+    ChooserRequest request;
+    request.folder = folder_of(state::work_file());
+    switch (asked) {
+        case Asked::OpenWork:
+        case Asked::SaveWork:
+            request.title = utf8_of(asked == Asked::OpenWork ? OPEN_WORK : SAVE_WORK);
+            request.filters = {{utf8_of(TILE_FILES), {"*.til", "*.TIL"}, {TILE_FILE_TYPE}}, all_files()};
+            if (asked == Asked::OpenWork) break;
+            request.action = platform::ChooserAction::Save;
+            request.name = state::work_file().empty() ? "untitled.til" : state::work_file_name();
+            break;
+        case Asked::OpenPicture:
+            request.title = utf8_of(OPEN_PICTURE);
+            if (!picture_folder.empty()) request.folder = picture_folder;
+            request.filters = {{utf8_of(PICTURES),
+                                {"*.png", "*.PNG", "*.bmp", "*.BMP", "*.pcx", "*.PCX"},
+                                {"image/png", "image/bmp", "image/x-bmp", "image/vnd.zbrush.pcx", "image/x-pcx"}},
+                               all_files()};
+            break;
+    }
+    return request;
+}
+
+// Tells the chooser's failure or absence on stderr.
+[[gnu::noinline]] void tell(ChooserAnswer answer, const std::string& why) {
+    if (answer == ChooserAnswer::Failed)
+        std::fprintf(stderr, "%s: the desktop's file chooser failed: %s\n", program_invocation_short_name, why.c_str());
+    else
+        std::fprintf(stderr, "%s: no file chooser on this desktop (%s); the name box asks instead\n",
+                     program_invocation_short_name, why.c_str());
+}
 
 // Asks the chooser and waits for its answer with the editor screen shown.
-Outcome ask(const ChooserRequest& request, std::string& path) {
+Outcome ask(Asked asked, std::string& path) {
     if (chooser_absent) return Outcome::NoChooser;
     platform::DesktopDevice& desktop = platform::desktop();
-    std::string text;
-    ChooserAnswer answer = desktop.ask_chooser(request, text);
+    ChooserAnswer answer = desktop.ask_chooser(request_for(asked), path);
     while (answer == ChooserAnswer::Waiting) {
         for (int key; (key = platform::console().read_shortcut()) != platform::SHORTCUT_NONE;) {
             if (key != platform::SHORTCUT_ESC) continue;
@@ -110,35 +138,29 @@ Outcome ask(const ChooserRequest& request, std::string& path) {
             return Outcome::Nothing;
         }
         editor_still_turn();
-        answer = desktop.chooser_answer(text);
+        answer = desktop.chooser_answer(path);
     }
-    switch (answer) {
-        case ChooserAnswer::Chosen:
-            path = text;
-            return path.empty() ? Outcome::Nothing : Outcome::Chosen;
-        case ChooserAnswer::Failed:
-            std::fprintf(stderr, "%s: the desktop's file chooser failed: %s\n", program_invocation_short_name,
-                         text.c_str());
-            return Outcome::Nothing;
-        case ChooserAnswer::Absent:
-            chooser_absent = true;
-            std::fprintf(stderr, "%s: no file chooser on this desktop (%s); the name box asks instead\n",
-                         program_invocation_short_name, text.c_str());
-            return Outcome::NoChooser;
-        default:
-            return Outcome::Nothing;
-    }
+    if (answer == ChooserAnswer::Chosen && !path.empty()) return Outcome::Chosen;
+    if (answer == ChooserAnswer::Failed || answer == ChooserAnswer::Absent) tell(answer, path);
+    if (answer != ChooserAnswer::Absent) return Outcome::Nothing;
+    chooser_absent = true;
+    return Outcome::NoChooser;
 }
+
+void note_chosen_picture(const std::string& path) { picture_folder = folder_of(path); }
+
+#else
+
+Outcome ask(Asked, std::string&) { return Outcome::NoChooser; }
+void note_chosen_picture(const std::string&) {}
+
+#endif
 
 }  // namespace
 
 void open_chosen_work() {
-    ChooserRequest request;
-    request.title = utf8_of(OPEN_WORK);
-    request.folder = folder_of(state::work_file());
-    request.filters = {tile_files(), all_files()};
     std::string path;
-    switch (ask(request, path)) {
+    switch (ask(Asked::OpenWork, path)) {
         case Outcome::Chosen: return load_tile_file_at(path);
         case Outcome::NoChooser: return load_tile_file();
         case Outcome::Nothing: return;
@@ -146,14 +168,8 @@ void open_chosen_work() {
 }
 
 void save_work_as_chosen() {
-    ChooserRequest request;
-    request.action = platform::ChooserAction::Save;
-    request.title = utf8_of(SAVE_WORK);
-    request.folder = folder_of(state::work_file());
-    request.name = state::work_file().empty() ? "untitled.til" : state::work_file_name();
-    request.filters = {tile_files(), all_files()};
     std::string path;
-    switch (ask(request, path)) {
+    switch (ask(Asked::SaveWork, path)) {
         case Outcome::Chosen: return save_tile_file_at(path);
         case Outcome::NoChooser: return save_tile_file();
         case Outcome::Nothing: return;
@@ -161,16 +177,10 @@ void save_work_as_chosen() {
 }
 
 void import_chosen_picture() {
-    ChooserRequest request;
-    request.title = utf8_of(OPEN_PICTURE);
-    request.folder = picture_folder.empty() ? folder_of(state::work_file()) : picture_folder;
-    request.filters = {{utf8_of(PICTURES), patterns_of({"png", "bmp", "pcx"}),
-                        {"image/png", "image/bmp", "image/x-bmp", "image/vnd.zbrush.pcx", "image/x-pcx"}},
-                       all_files()};
     std::string path;
-    switch (ask(request, path)) {
+    switch (ask(Asked::OpenPicture, path)) {
         case Outcome::Chosen:
-            picture_folder = folder_of(path);
+            note_chosen_picture(path);
             return import_picture_at(path);
         case Outcome::NoChooser: {
             char name[FILE_NAME_MAX + 1];

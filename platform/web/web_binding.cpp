@@ -45,6 +45,7 @@
 #include <memory>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/emulation/adapter.h"
@@ -410,24 +411,14 @@ public:
         return ChooserAnswer::Failed;
     }
     void close_chooser() override {}
-    std::vector<std::string> take_dropped_files() override {
-        if (drops_.empty()) return {};
-        std::vector<std::string> files = std::move(drops_.front());
-        drops_.erase(drops_.begin());
-        return files;
-    }
+    // A drop the editor has not taken yet gives way to a later one.
+    std::vector<std::string> take_dropped_files() override { return std::exchange(drop_, {}); }
     void add_recent_file(const std::string&, const std::string&) override {}
 
-    void dropped(const char* name, bool last) {
-        gathering_.emplace_back(name);
-        if (!last) return;
-        drops_.push_back(std::move(gathering_));
-        gathering_.clear();
-    }
+    void dropped(const char* name) { drop_.assign(1, name); }
 
 private:
-    std::vector<std::vector<std::string>> drops_;
-    std::vector<std::string> gathering_;
+    std::vector<std::string> drop_;  // the file the page dropped, by its name in the folder
     KeyBuffer keys_;
     ShortcutQueue shortcuts_;
 };
@@ -445,10 +436,10 @@ void program_ended(int status) { tilesmith_web_ended(status); }
 
 }  // namespace platform::web
 
-// A file the page dropped into the editor's folder (web/page.js), by its
-// name there; last: the drop's last file. The editor opens the first of a
-// drop at its next turn, a tile file as its load command loads one and a
-// picture in the pick screen.
-extern "C" EMSCRIPTEN_KEEPALIVE void tilesmith_web_dropped(const char* name, int last) {
-    if (platform::web::binding) platform::web::binding->dropped(name, last != 0);
+// The first file of a drop on the canvas, by its name in the editor's
+// folder, where the page (web/page.js) has brought them all: the editor
+// opens it at its next turn, a tile file as its load command loads one and
+// a picture in the pick screen.
+extern "C" EMSCRIPTEN_KEEPALIVE void tilesmith_web_dropped(const char* name) {
+    if (platform::web::binding) platform::web::binding->dropped(name);
 }
