@@ -9,6 +9,9 @@
 #   source tests/e2e/desktop_lib.sh
 #   start_xvfb ...; start_session_bus portal     # or: start_session_bus bare
 #   answer_chooser /some/path                    # Ctrl+L, the path, Enter
+#
+# KEEP_SCRATCH=DIR keeps a copy of the suite's scratch folder (the editor's
+# stderr among it) in DIR when the suite ends, to look at after a failure.
 
 BUS_PID=""
 CHOOSER=""
