@@ -45,6 +45,17 @@ start_session_bus() {
   export DBUS_SESSION_BUS_ADDRESS
 }
 
+# The editor's turns go on, a frame a refresh: it sleeps at least 30 times
+# in a second (suite_lib.sh's editor_status counts its sleeps).
+expect_turns_going_on() {
+  local before
+  editor_status
+  before=$SWITCHES
+  sleep 1
+  editor_status
+  [ $((SWITCHES - before)) -ge 30 ] || fail "the editor slept only $((SWITCHES - before)) times in a second"
+}
+
 # The chooser's window: the visible window of the GTK backend (up to 20 s:
 # the bus starts the portal and its backend at the first request). Sets CHOOSER.
 wait_for_chooser() {

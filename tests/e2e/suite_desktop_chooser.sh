@@ -39,11 +39,7 @@ xprop -id "$CHOOSER" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$WINDOW")" ||
   fail "the chooser is not the window's: $(xprop -id "$CHOOSER" WM_TRANSIENT_FOR)"
 
 step "while it is open the editor's turns go on, a frame a refresh"
-editor_status
-before=$SWITCHES
-sleep 1
-editor_status
-[ $((SWITCHES - before)) -ge 30 ] || fail "the editor slept only $((SWITCHES - before)) times in a second"
+expect_turns_going_on
 still_running "while the chooser was open"
 
 step "Escape in the chooser: nothing changes"

@@ -53,11 +53,7 @@ key ctrl+o
 portal_said "^OpenFile x11:$(printf '%x' "$WINDOW") "
 
 step "the editor's turns go on while nothing answers"
-editor_status
-before=$SWITCHES
-sleep 1
-editor_status
-[ $((SWITCHES - before)) -ge 30 ] || fail "the editor slept only $((SWITCHES - before)) times in a second"
+expect_turns_going_on
 expect editor_first_screen
 
 step "Esc gives the request up and closes it on the portal; the next key asks again"
