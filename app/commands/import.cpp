@@ -1,6 +1,8 @@
 #include "app/commands/import.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -56,22 +58,20 @@ void show_palette_again() {
     input::mouse_set_cursor(input::arrow_cursor);
 }
 
-}  // namespace
+// The first byte of every PCX file.
+constexpr uint8_t PCX_MANUFACTURER = 0x0A;
 
-void import_picture(colour::PictureReader reader) {
+// The flow of the commands once the picture's path is known; name is the
+// notice's second line. tell: a picture refused is also named on stderr.
+void pick_from(colour::PictureReader reader, const std::string& path, const char* name, bool tell) {
     using namespace input;
-    char name[FILE_NAME_MAX + 1];
-    prompt_file_name(name);
-    if (name[0] == 0) return;
-    const std::string path = file_for_typed_name(name);
-    if (path.empty()) return;
-
     // The picture's colours, held while the command runs, and a PNG's true
     // colours (1.2 MB, not for the stack).
     Rgb picture_palette[PALETTE_SIZE];
     const auto picture_colours = std::make_unique<colour::PictureColours>();
     if (const char* failure = read_picture(reader, path.c_str(), picture_palette, *picture_colours)) {
         set_palette(Palette);
+        if (tell) std::fprintf(stderr, "%s: %s: the picture cannot be read\n", program_invocation_short_name, path.c_str());
         show_notice(failure, name);
         return;
     }
@@ -110,6 +110,27 @@ void import_picture(colour::PictureReader reader) {
     colour::take_piece(*picture_colours, picture_palette, BackdropBuffer, x, y, import_rgb, clear);
     colour::import_piece_to_tile(work, current_tile, import_rgb, clear);
     set_palette(Palette);
+}
+
+}  // namespace
+
+void import_picture(colour::PictureReader reader) {
+    char name[FILE_NAME_MAX + 1];
+    prompt_file_name(name);
+    if (name[0] == 0) return;
+    const std::string path = file_for_typed_name(name);
+    if (path.empty()) return;
+    pick_from(reader, path, name, false);
+}
+
+void import_picture_at(const std::string& path) {
+    // A file of neither kind goes to the BMP reader, which refuses it.
+    uint8_t first = 0;
+    if (std::FILE* f = colour::open_picture_file(path.c_str())) {
+        if (std::fread(&first, 1, 1, f) != 1) first = 0;
+        std::fclose(f);
+    }
+    pick_from(first == PCX_MANUFACTURER ? colour::load_pcx : colour::load_bmp, path, notice_line(path).c_str(), true);
 }
 
 void import_pcx() { import_picture(colour::load_pcx); }
