@@ -79,7 +79,7 @@ expect_title "*Copy Of Forest.TIL - tilesmith"
 point 300 460
 key ctrl+s
 expect_title "Copy Of Forest.TIL - tilesmith"
-dump "$SCRATCH/Saved Here/Copy Of Forest.TIL" | grep -q . || fail "the copy cannot be read"
+grep -q . <<<"$(dump "$SCRATCH/Saved Here/Copy Of Forest.TIL")" || fail "the copy cannot be read"
 [ "$(od -An -tu1 -j $((438 + 5 * 16 + 6)) -N1 "$SCRATCH/Saved Here/Copy Of Forest.TIL" | xargs)" = 27 ] ||
   fail "Ctrl+S did not write the painted cell to the chosen path"
 cmp -s "$FAR/Forest Tiles.til" <(one_tile_file "$E2E_BUILD_DIR/STAND.PAL" '\203') || fail "the first file was written"
