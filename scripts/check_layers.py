@@ -25,6 +25,8 @@ where platform, for the system above it, is its device interfaces
 
     platform/sdl, platform/web, platform/scripted (the bindings)
                        -> platform/emulation, platform/devices, platform/files
+    platform/portal    -> platform/devices, platform/files (the desktop's
+                          file chooser over D-Bus, no binding)
     platform/emulation -> platform/devices (what two bindings emulate alike)
     platform/devices, platform/files -> nothing
 
@@ -32,7 +34,8 @@ A folder may always include from itself. fuzz/, tools/, bench/ and tests/
 may include anything. Only the SDL binding includes SDL's headers (and the
 floor program, bench/floor_presenter.cpp, a bare SDL program apart from the
 editor, and colour/library_pictures.cpp, which uses SDL2_image and its
-surfaces as a library of picture decoders, and starts no part of SDL).
+surfaces as a library of picture decoders, and starts no part of SDL); only
+platform/portal includes a D-Bus library's (sd-bus, libdbus, GDBus).
 
 Exit status 0 when every include is allowed, 1 when one is not.
 """
@@ -45,7 +48,7 @@ PLATFORM = {"platform/devices", "platform/files"}
 BINDINGS = {"platform/sdl", "platform/web", "platform/scripted"}
 BELOW_APP = {"colour", "gfx", "input", "state"} | PLATFORM
 ALLOWED = {
-    "programs": {"app"} | BELOW_APP | BINDINGS,
+    "programs": {"app"} | BELOW_APP | BINDINGS | {"platform/portal"},
     "app": BELOW_APP,
     "colour": {"state"} | PLATFORM,
     "input": {"gfx", "state"} | PLATFORM,
@@ -54,12 +57,14 @@ ALLOWED = {
     "platform/devices": set(),
     "platform/files": set(),
     "platform/emulation": {"platform/devices"},
+    "platform/portal": PLATFORM,
     **{binding: PLATFORM | {"platform/emulation"} for binding in BINDINGS},
     "tilekit": BELOW_APP,
 }
 # Everything the project holds; these may include any of it.
 UNCHECKED = {"fuzz", "tools", "bench", "tests"}
 SDL_HEADER = re.compile(r'^\s*#\s*include\s*<SDL')
+DBUS_HEADER = re.compile(r'^\s*#\s*include\s*<(systemd/sd-bus|dbus/|gio/)')
 # Programs of their own that use SDL directly, outside the editor, and the
 # one reader of pictures through SDL2_image.
 SDL_PROGRAMS = {"bench/floor_presenter.cpp", "bench/picture_bench.cpp", "colour/library_pictures.cpp"}
@@ -123,6 +128,8 @@ def check(root):
             if (SDL_HEADER.match(line) and source not in ("platform/sdl", "tests")
                     and path not in SDL_PROGRAMS):
                 faults.append(f"{where}: SDL header outside platform/sdl: {line.strip()}")
+            if DBUS_HEADER.match(line) and source not in ("platform/portal", "tests"):
+                faults.append(f"{where}: D-Bus header outside platform/portal: {line.strip()}")
             m = INCLUDE.match(line)
             if not m:
                 continue

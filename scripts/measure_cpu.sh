@@ -24,6 +24,10 @@
 #   pick-grid the picture pick on a sheet of 1280 x 960 (ImageMagick's),
 #             scrolled and snapped to its grid (the keys Right and G), the
 #             line in its corner
+#   chooser   the desktop's file chooser open over the window (Ctrl+O): a
+#             session bus of the run's own, xdg-desktop-portal and its GTK
+#             backend (their CPU is not counted), the editor's screen going
+#             on under it
 #   pause     the binding's pause alone: tests/e2e/sdl_probe pausing 650 ms
 #             at a time, as between the lines of the help screen
 #   floor     the floor program (bench/floor_presenter.cpp): a bare 60 Hz
@@ -42,7 +46,7 @@
 # the median per scenario and scale. Needs a built build/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-scenarios=${1:-idle menu drag release prompt confirm browser preview map help credits pick pick-grid pause floor timer}
+scenarios=${1:-idle menu drag release prompt confirm browser preview map help credits pick pick-grid chooser pause floor timer}
 runs=${2:-3}
 seconds=${3:-10}
 scales=${SCALES:-1 2 3}
@@ -50,7 +54,6 @@ source "$here/scripts/cpu_lib.sh"
 program="${PROGRAM:-$here/build/tilesmith}"
 [ -x "$program" ] || fail "$program is not built"
 work=$(mktemp -d)  # the editor's current directory: nothing is saved here
-trap 'rm -rf "$work"; cleanup_e2e' EXIT
 cd "$work"
 
 # point_at X Y: the X pointer on pixel (X, Y) of the editor's 640 x 480 image.
@@ -65,9 +68,26 @@ menu_command() {
   click
 }
 
+BUS_PID=""
+# A session bus with the installed services (the portal among them).
+start_bus() {
+  local address
+  export XDG_CURRENT_DESKTOP=GNOME NO_AT_BRIDGE=1 GTK_A11Y=none GDK_BACKEND=x11
+  address=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || fail "no session bus"
+  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$address") BUS_PID=$(sed -n 2p <<<"$address")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+stop_bus() {
+  [ -z "$BUS_PID" ] || kill "$BUS_PID" 2>/dev/null || true
+  BUS_PID=""
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
+}
+trap 'stop_bus; rm -rf "$work"; cleanup_e2e' EXIT
+
 # The program of a scenario.
 start_program() {
   case $1 in
+    chooser) start_bus; launch "$program" ;;
     floor) WINDOW_NAME='^tilesmith floor$' launch "$here/build/bench/floor_presenter" ;;
     timer) WINDOW_NAME='^tilesmith floor$' launch "$here/build/bench/floor_presenter" sleep ;;
     pause) launch "${PROBE:-$here/build/e2e/sdl_probe}" pause ;;
@@ -102,6 +122,13 @@ enter() {
       xdotool type --delay 40 sheet.gif; xdotool key Return; sleep 0.5
       point_at 300 200; sleep 0.2; xdotool key Right g; sleep 0.3
       point_at 310 210 ;;
+    chooser)
+      point_at 200 200; sleep 0.2; xdotool key ctrl+o
+      for ((i = 0; i < 200; i++)); do
+        xdotool search --onlyvisible --classname xdg-desktop-portal-gtk >/dev/null 2>&1 && break
+        sleep 0.05
+      done
+      point_at 200 200 ;;
     pause | floor | timer) point_at 320 240 ;;
     *) fail "unknown scenario $1" ;;
   esac
@@ -111,6 +138,7 @@ leave() {
   case $1 in
     drag | release) xdotool mouseup 1 ;;
     prompt) xdotool key Escape ;;
+    chooser) stop_bus ;;
   esac
 }
 

@@ -11,12 +11,16 @@ TILESMITH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # the web build adds. ./run asks for the first (and the third with --web),
 # ./test for all of them.
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libxext-dev libgtest-dev libgmock-dev googletest
-          libbenchmark-dev libpng-dev libimagequant-dev libsdl2-image-dev unifont python3 gettext)
+          libbenchmark-dev libpng-dev libimagequant-dev libsdl2-image-dev libsystemd-dev unifont python3 gettext)
 TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick netpbm python3-pil clang libclang-rt-14-dev valgrind strace
                desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
-               libglib2.0-bin man-db file lintian dpkg-dev fakeroot chromium tiled libxml2-utils)
+               libglib2.0-bin man-db file lintian dpkg-dev fakeroot chromium tiled libxml2-utils
+               libglib2.0-dev dbus-daemon xdg-desktop-portal xdg-desktop-portal-gtk openbox python3-dbus python3-gi)
 # (dpkg-dev for `apt-get source` of the libraries the web build compiles;
-# tiled and libxml2-utils read tilekit's tilesets back.)
+# tiled and libxml2-utils read tilekit's tilesets back; the desktop's file
+# chooser, its recent files, a portal of the tests' own and a window
+# manager for fullscreen: the window tests run them on their own X server
+# and bus.)
 # Pillow makes the maps' test pictures.
 TEST_PACKAGES+=(python3-pil)
 WEB_PACKAGES=(emscripten node-acorn dpkg-dev)

@@ -7,7 +7,7 @@ check=$1
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 for d in programs app/screens app/commands colour gfx input state platform/devices platform/files platform/emulation \
-         platform/sdl platform/web platform/scripted tilekit tests fuzz bench tools; do
+         platform/sdl platform/web platform/scripted platform/portal tilekit tests fuzz bench tools; do
     mkdir -p "$root/$d"
     printf '#pragma once\n' >"$root/$d/x.h"
 done
@@ -85,6 +85,15 @@ cases=(
     "colour/a.cpp|#include <SDL_image.h>|fail"
     "gfx/a.cpp|  #  include \"input/x.h\"|fail"
     "state/a.cpp|#include \"state/missing.h\"|fail"
+    "programs/a.cpp|#include \"platform/portal/x.h\"|pass"
+    "platform/portal/a.cpp|#include \"platform/files/x.h\"|pass"
+    "platform/portal/a.cpp|#include <systemd/sd-bus.h>|pass"
+    "platform/portal/a.cpp|#include \"platform/sdl/x.h\"|fail"
+    "platform/sdl/a.cpp|#include \"platform/portal/x.h\"|fail"
+    "app/commands/a.cpp|#include \"platform/portal/x.h\"|fail"
+    "app/commands/a.cpp|#include <systemd/sd-bus.h>|fail"
+    "platform/sdl/a.cpp|#include <dbus/dbus.h>|fail"
+    "programs/a.cpp|#include <gio/gio.h>|fail"
 )
 for c in "${cases[@]}"; do
     IFS='|' read -r file line want <<<"$c"

@@ -279,15 +279,6 @@ Bytes two_tile_file() {
     return b;
 }
 
-// The notice box stands in the frame: its panel, mostly white (the menu
-// that the pointer on its button would open is mostly black there).
-bool notice_shown(const Scripted& io) {
-    int white = 0;
-    for (int y = 313; y <= 370; ++y)
-        for (int x = 460; x <= 639; ++x) white += io.shown_frame[y * 640 + x] == 255;
-    return white > 180 * 58 * 3 / 4;
-}
-
 // Ctrl+S writes an opened file back to its path, with no question, and the
 // title loses its '*'; the menu's save still asks for a name.
 TEST(CtrlS, WritesTheOpenedFileBackWithoutAQuestion) {

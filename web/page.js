@@ -41,21 +41,45 @@
   });
 
   // Files from the user's disk, under their names in capitals, which is how
-  // the editor's name box asks for them.
-  document.getElementById('open').addEventListener('click', () => picker.click());
-  picker.addEventListener('change', async () => {
+  // the editor's name box asks for them; the names they are kept under.
+  async function bring(files) {
     notes = [];
-    for (const file of picker.files) {
+    const stored = [];
+    for (const file of files) {
       try {
-        const stored = Module.tilesmith.add(file.name, new Uint8Array(await file.arrayBuffer()));
-        if (stored.length > 12) notes.push(['longName', stored]);
+        stored.push(Module.tilesmith.add(file.name, new Uint8Array(await file.arrayBuffer())));
+        if (stored[stored.length - 1].length > 12) notes.push(['longName', stored[stored.length - 1]]);
       } catch (e) {
         notes.push(['notOpened', file.name]);
       }
     }
-    picker.value = '';
     showMessage();
     canvas.focus();
+    return stored;
+  }
+  document.getElementById('open').addEventListener('click', () => picker.click());
+  picker.addEventListener('change', async () => {
+    await bring(picker.files);
+    picker.value = '';
+  });
+
+  // Files dropped on the canvas come in the same way, and the editor opens
+  // the first at its next turn (a tile file loaded, a picture in the pick
+  // screen), as the desktop's window does; the others are in the folder.
+  canvas.addEventListener('dragover', e => {
+    if (!e.dataTransfer || !Array.from(e.dataTransfer.types).includes('Files')) return;
+    e.preventDefault();
+    e.dataTransfer.dropEffect = 'copy';
+  });
+  canvas.addEventListener('drop', async e => {
+    const files = e.dataTransfer ? Array.from(e.dataTransfer.files) : [];
+    if (!files.length) return;
+    e.preventDefault();
+    const [first] = await bring(files);
+    if (first === undefined) return;
+    const argument = Module.allocateUTF8(first);
+    Module._tilesmith_web_dropped(argument);
+    Module._free(argument);
   });
 
   document.getElementById('download').addEventListener('click', () => {

@@ -9,12 +9,14 @@
 #include <cstring>
 #include <string>
 
+#include "app/commands/chooser.h"
 #include "app/screens/dialogs.h"
 #include "app/screens/editor.h"
 #include "app/screens/map_screen.h"
 #include "app/recovery/recovery.h"
 #include "colour/palette.h"
 #include "gfx/language.h"
+#include "platform/devices/desktop.h"
 #include "platform/files/supplied_files.h"
 #include "platform/files/names.h"
 #include "state/history.h"
@@ -54,17 +56,6 @@ TileMap incoming_map;
 // The map file of a work's file: the one rule (state/map_file.h).
 std::string map_beside(const std::string& work_path) { return map_file_path(work_path); }
 
-// A notice's second line: at most the 21 bytes the box holds, and only
-// bytes the Latin font has (a path from the command line may hold any).
-std::string notice_line(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    std::string line = slash == std::string::npos || slash + 1 == path.size() ? path : path.substr(slash + 1);
-    if (line.size() > 21) line.resize(21);
-    for (char& c : line)
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x80) c = '?';
-    return line;
-}
-
 // Why a file could not be opened for a load, as the command line tells it.
 std::string why_not_opened(const std::string& path) {
     struct stat st;
@@ -94,9 +85,10 @@ void tell_map_read(const std::string& map_path, MapFileResult result, int droppe
     }
 }
 
-// The load itself; shown_name is the notice's second line. from_command_line:
-// a refused file is also told on stderr, before the notice waits for a click.
-void load_work(const std::string& path, const std::string& shown_name, bool from_command_line) {
+// The load itself; shown_name is the notice's second line. on_stderr: a
+// refused file is also told on stderr, before the notice waits for a click,
+// with on_stderr after the reason; nullptr: the notice alone.
+void load_work(const std::string& path, const std::string& shown_name, const char* on_stderr) {
     // A short file is read as far as it goes over the work as it stands.
     incoming = work;
     const TileFileResult result = read_tile_file(incoming, path.c_str());
@@ -112,20 +104,30 @@ void load_work(const std::string& path, const std::string& shown_name, bool from
         current_tile = 0;
         colour::set_palette(Palette);
         note_work_replaced(path);
+        platform::desktop().add_recent_file(path, TILE_FILE_TYPE);
         tell_map_read(map_path, map_result, dropped);
         return;
     }
     const bool bad_count = result == TileFileResult::BadCount;
-    if (from_command_line) {
+    if (on_stderr) {
         const std::string why = bad_count ? std::string("damaged: its tile count is not 1 to 1000")
                                           : "cannot be loaded: " + why_not_opened(path);
-        std::fprintf(stderr, "%s: %s: %s; starting with a new work\n", program_invocation_short_name,
-                     path.empty() ? "''" : path.c_str(), why.c_str());
+        std::fprintf(stderr, "%s: %s: %s%s\n", program_invocation_short_name, path.empty() ? "''" : path.c_str(),
+                     why.c_str(), on_stderr);
     }
     show_notice(bad_count ? BAD_COUNT : LOAD_FAILED, shown_name.c_str());
 }
 
 }  // namespace
+
+std::string notice_line(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    std::string line = slash == std::string::npos || slash + 1 == path.size() ? path : path.substr(slash + 1);
+    if (line.size() > 21) line.resize(21);
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x80) c = '?';
+    return line;
+}
 
 std::string file_for_typed_name(const char* name) {
     const platform::FoundName found = platform::find_name(name);
@@ -137,14 +139,16 @@ std::string file_for_typed_name(const char* name) {
 namespace {
 
 // The save itself, through the file-replacement routine; shown_name is the
-// failure notice's second line.
-void save_work(const std::string& target, const char* shown_name) {
+// failure notice's second line. tell: a refusal is also told on stderr.
+void save_work(const std::string& target, const char* shown_name, bool tell) {
+    const auto refused = [&](const std::string& why) {
+        if (tell) std::fprintf(stderr, "%s: %s: cannot be saved: %s\n", program_invocation_short_name, target.c_str(), why.c_str());
+        show_notice(SAVE_FAILED, shown_name);
+    };
     // The supplied files' names are never a work's, in any case and in any
     // folder: the next start there would take the work for colours or a font.
-    if (platform::is_supplied_file_name(target) || platform::is_supplied_file_in_use(target)) {
-        show_notice(SAVE_FAILED, shown_name);
-        return;
-    }
+    if (platform::is_supplied_file_name(target) || platform::is_supplied_file_in_use(target))
+        return refused("the name is one of the editor's own files (STAND.PAL, HFONT.FNT, EFONT.FNT)");
     // "No" writes nothing, and the work stays as modified as it was.
     if ((work_file_changed_on_disk(target) || work_map_file_changed_on_disk(target)) &&
         !confirm_box(CHANGED_ON_DISK, REPLACE_ANYWAY))
@@ -162,8 +166,7 @@ void save_work(const std::string& target, const char* shown_name) {
             note_work_rewritten(&work.header, sizeof work.header);
             if (target == work_file()) set_work_file(target);
         }
-        show_notice(SAVE_FAILED, shown_name);
-        return;
+        return refused(detail.error ? std::strerror(detail.error) : "it is not a regular file");
     }
     // The record now holds the signature and colours the file holds: no
     // change of the user's, and no step to undo.
@@ -171,6 +174,7 @@ void save_work(const std::string& target, const char* shown_name) {
     const std::string opened_from = work_file();
     note_work_saved();
     set_work_file(target);
+    platform::desktop().add_recent_file(target, TILE_FILE_TYPE);
     // A work opened from a recovery copy is now in a file of the user's.
     recovery::retire_copy(opened_from, target);
 }
@@ -185,30 +189,34 @@ void save_tile_file() {
     // in capitals.
     const std::string target = file_for_typed_name(name);
     if (target.empty()) return;
-    save_work(target, name);
+    save_work(target, name, false);
 }
 
 void save_to_work_file() {
     // A copy: the save sets the work's file anew.
     const std::string target = work_file();
     // A work opened from a recovery copy has no file of the user's yet.
-    if (target.empty() || recovery::is_recovery_copy(target)) return save_tile_file();
-    save_work(target, notice_line(target).c_str());
+    if (target.empty() || recovery::is_recovery_copy(target)) return save_work_as_chosen();
+    save_work(target, notice_line(target).c_str(), false);
 }
+
+void save_tile_file_at(const std::string& path) { save_work(path, notice_line(path).c_str(), true); }
 
 void load_tile_file() {
     char name[FILE_NAME_MAX + 1];
     prompt_file_name(name);
     if (name[0] == 0) return;
     const std::string path = file_for_typed_name(name);
-    if (!path.empty()) load_work(path, name, false);
+    if (!path.empty()) load_work(path, name, nullptr);
 }
+
+void load_tile_file_at(const std::string& path) { load_work(path, notice_line(path), ""); }
 
 void load_tile_file_at_start(const std::string& path) {
     // The notice stands over the editor screen, as it would over the menu.
     draw_editor_frame();
     draw_editor_contents();
-    load_work(path, notice_line(path), true);
+    load_work(path, notice_line(path), "; starting with a new work");
 }
 
 }  // namespace app

@@ -16,15 +16,29 @@ void save_tile_file();
 // Ctrl+S: saves the work into the file it was loaded from or last saved to
 // (state/work_file.h), without a question, as save_tile_file saves, with the
 // same refusals and notice (its second line the file's last part); a work
-// without a file, or opened from a recovery copy, asks for a name as
-// save_tile_file does.
+// without a file, or opened from a recovery copy, asks the desktop's file
+// chooser for one, or the name box where the desktop has none
+// (app/commands/chooser.h).
 void save_to_work_file();
 void load_tile_file();
+
+// The same for a path, any path, as chosen in the desktop's file chooser or
+// dropped on the window: the load's or save's notice when refused, its
+// second line the file's last part, and a line on stderr that names the
+// file and says why. Every work loaded or saved is handed to the desktop's
+// list of recent files (platform/devices/desktop.h), as TILE_FILE_TYPE.
+void load_tile_file_at(const std::string& path);
+void save_tile_file_at(const std::string& path);
+inline constexpr const char* TILE_FILE_TYPE = "application/x-tilesmith-tiles";
 
 // Loads the file at path, any path, as load_tile_file loads a name: on the
 // editor screen, with the load's notice when it is refused, and a line on
 // stderr that says why.
 void load_tile_file_at_start(const std::string& path);
+
+// A notice's second line for a path: its last part, at most the 21 bytes
+// the box holds, and only bytes the Latin font has (others as '?').
+std::string notice_line(const std::string& path);
 
 // The file to open for a name typed in the file-name box: the name, or the
 // one file of its folder that matches it without regard to case; "" after a

@@ -1,5 +1,6 @@
 #include "app/commands/import.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -27,19 +28,25 @@ void show_palette_again() {
     input::mouse_set_cursor(input::arrow_cursor);
 }
 
+// The pick once the picture's path is known; shown_name (at most 21 bytes)
+// is the notice's second line. tell: a picture refused is also named on
+// stderr.
+void pick_from(const std::string& path, const char* shown_name, bool tell);
+
 void import_picture() {
     char name[FILE_NAME_MAX + 1];
     prompt_file_name(name);
     if (name[0] == 0) return;
     const std::string path = file_for_typed_name(name);
     if (path.empty()) return;
-    pick_picture_file(path, name);
+    pick_from(path, name, false);
 }
 
 }  // namespace
 
 void import_pcx() { import_picture(); }
 void import_bmp() { import_picture(); }
+void import_picture_at(const std::string& path) { pick_from(path, notice_line(path).c_str(), true); }
 
 bool take_whole_sheet(const colour::Picture& picture, bool keep_colours, colour::SheetTaking& taken) {
     const auto sheet = std::make_unique<Work>(work);
@@ -58,7 +65,9 @@ bool take_whole_sheet(const colour::Picture& picture, bool keep_colours, colour:
     return true;
 }
 
-void pick_picture_file(const std::string& path, const char* shown_name) {
+namespace {
+
+void pick_from(const std::string& path, const char* shown_name, bool tell) {
     constexpr gfx::Text cannot_open = TR("그림을 열 수 없습니다");
     constexpr gfx::Text cannot_read = TR("그림을 읽지 못합니다");
     // The picture, whole, and the indices that show one of true colours.
@@ -77,6 +86,8 @@ void pick_picture_file(const std::string& path, const char* shown_name) {
     }
     if (!readable) {
         set_palette(Palette);
+        if (tell)
+            std::fprintf(stderr, "%s: %s: the picture cannot be read\n", program_invocation_short_name, path.c_str());
         show_notice(read == colour::PictureRead::NotOpened ? cannot_open : cannot_read, shown_name);
         return;
     }
@@ -102,5 +113,7 @@ void pick_picture_file(const std::string& path, const char* shown_name) {
     // The colours the piece or the sheet may have given new entries.
     set_palette(Palette);
 }
+
+}  // namespace
 
 }  // namespace app

@@ -10,19 +10,22 @@
 
 namespace app {
 
-// "Pcx 파일" and "Bmp 파일": ask for a name, then pick_picture_file. The
+// "Pcx 파일" and "Bmp 파일": ask for a name, then run the pick as
+// import_picture_at does, the typed name on the notice's second line. The
 // picture's reader follows its content, whichever command was chosen.
 void import_pcx();
 void import_bmp();
 
-// Reads the picture at `path` (the BackdropBuffer receives its view) and
-// runs the pick screen over it (app/screens/picture_pick.h); a piece taken
-// goes into the current tile, a whole sheet into new tiles. A picture that
-// cannot be opened or read changes nothing and says so in the notice,
-// shown_name (at most 21 bytes) on its second line. Every way out after the
-// picture was read shows the Palette again and puts the arrow cursor back.
-// One command: the caller makes it one step of the history.
-void pick_picture_file(const std::string& path, const char* shown_name);
+// The pick screen's entry for a picture at any path (the desktop's file
+// chooser, a file dropped on the window): reads the picture (the
+// BackdropBuffer receives its view) and runs the pick screen over it
+// (app/screens/picture_pick.h); a piece taken goes into the current tile, a
+// whole sheet into new tiles. A picture that cannot be opened or read
+// changes nothing, says so in the notice with the path's last part
+// (notice_line) on its second line, and is named on stderr. Every way out
+// after the picture was read shows the Palette again and puts the arrow
+// cursor back. One command: the caller makes it one step of the history.
+void import_picture_at(const std::string& path);
 
 // The pick screen's A: the whole sheet settled on a copy of the work
 // (colour/sheet.h), the yes/no box saying how many tiles it adds and how

@@ -30,6 +30,7 @@ namespace {
 constexpr const char* QUESTION = "question and notice box (x 462 to 637)";
 constexpr const char* LABELS = "browser's label column (x 1 to 119)";
 constexpr const char* QUESTION_BEFORE_COUNT = "question box, before its count (x 462 to 573)";
+constexpr const char* DESKTOP = "desktop's file chooser (a line of 78 characters)";
 
 const PlacedText FIXED_PLACES[] = {
     {TR("다음 타일은 없습니다."), {464, 317, Anchor::Left, {462, 315, 637, 350}}, QUESTION},
@@ -86,6 +87,15 @@ const PlacedText FIXED_PLACES[] = {
     {TR("G"), {36, 53, Anchor::Left, {2, 53, 79, 68}}, "RGB editor's left label column (x 2 to 79)"},
     {TR("B"), {36, 79, Anchor::Left, {2, 79, 79, 94}}, "RGB editor's left label column (x 2 to 79)"},
     {TR("R"), {196, 26, Anchor::Left, {161, 26, 239, 41}}, "RGB editor's right label column (x 161 to 239)"},
+
+    // Drawn by the desktop, not here: the file chooser's title and filters
+    // (app/commands/chooser.cpp). A screen's line bounds them.
+    {TR("타일 파일 열기"), {8, 1, Anchor::Left, {0, 0, 639, 17}}, DESKTOP},
+    {TR("다른 이름으로 저장"), {8, 1, Anchor::Left, {0, 0, 639, 17}}, DESKTOP},
+    {TR("그림 가져오기"), {8, 1, Anchor::Left, {0, 0, 639, 17}}, DESKTOP},
+    {TR("타일 파일"), {8, 1, Anchor::Left, {0, 0, 639, 17}}, DESKTOP},
+    {TR("그림"), {8, 1, Anchor::Left, {0, 0, 639, 17}}, DESKTOP},
+    {TR("모든 파일"), {8, 1, Anchor::Left, {0, 0, 639, 17}}, DESKTOP},
     {TR("G"), {196, 53, Anchor::Left, {161, 53, 239, 68}}, "RGB editor's right label column (x 161 to 239)"},
     {TR("B"), {196, 79, Anchor::Left, {161, 79, 239, 94}}, "RGB editor's right label column (x 161 to 239)"},
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "app/commands/chooser.h"
 #include "app/language/text_places.h"
 #include "app/screens/editor.h"
 #include "app/screens/map_screen.h"
@@ -46,6 +47,7 @@ int run_program(const ProgramOptions& options) {
     input::mouse_allocate_cursor_store();
     platform::set_last_step(nullptr);
     platform::set_pass_step(nullptr);
+    reset_chooser();
     // The window opens with the title of the work it starts with.
     show_work_in_title(false, true);
 

@@ -283,6 +283,13 @@ void draw_editor_frame() { compose_frame(FrameBuffer); }
 
 void draw_editor_contents() { compose_contents(credits_colour(), FrameBuffer); }
 
+void editor_still_turn() {
+    draw_editor_screen();
+    input::draw_mouse_cursor(FrameBuffer);
+    turns.present(FrameBuffer);
+    gfx::wait_vertical_retrace();
+}
+
 void editor_turn() {
     take_editor_keys();
     // What a key did (a save, a load, an undo) shows in the title at once,

@@ -17,5 +17,10 @@ void draw_editor_contents();
 // (a gesture recorded as a step of the history), open the menu when the
 // pointer rests on the menu box, present, wait for the retrace.
 void editor_turn();
+// A turn that acts on nothing: the screen as it stands (the credits line in
+// its new colour) and the cursor, presented, and the retrace waited for, at
+// the cost of an idle turn. For a command that waits with the editor screen
+// showing (the desktop's file chooser).
+void editor_still_turn();
 
 }  // namespace app

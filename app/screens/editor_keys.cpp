@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/commands/chooser.h"
 #include "app/screens/browser.h"
 #include "app/screens/editor_layout.h"
 #include "app/commands/file_commands.h"
@@ -65,7 +66,9 @@ const Key KEYS[] = {
     {SHORTCUT_PAGE_DOWN, next_tile, Step::Work, true},
     {SHORTCUT_PAGE_UP, previous_tile, Step::Work, false},
     {SHORTCUT_CTRL_S, save_to_work_file, Step::Work, true},
-    {SHORTCUT_CTRL_O, load_tile_file, Step::Work, true},
+    {SHORTCUT_CTRL_SHIFT_S, save_work_as_chosen, Step::Work, true},
+    {SHORTCUT_CTRL_O, open_chosen_work, Step::Work, true},
+    {SHORTCUT_CTRL_I, import_chosen_picture, Step::Work, true},
     {SHORTCUT_CTRL_N, new_work, Step::Work, false},
     {SHORTCUT_CTRL_C, copy_tile, Step::Work, false},
     {SHORTCUT_CTRL_V, paste_tile, Step::Work, false},
@@ -91,6 +94,7 @@ void fill_under_pointer(int which) {
 }
 
 void take_editor_keys() {
+    if (take_dropped_file()) return;
     for (;;) {
         const int code = console().read_shortcut();
         if (code == SHORTCUT_NONE) return;

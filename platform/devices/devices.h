@@ -57,6 +57,7 @@ inline constexpr int SHORTCUT_REDO = 25;  // Ctrl+Y, and Ctrl+Shift+Z
 // arrows, Esc) go into the typed keys as well, as they always did: a field
 // reads them there, and the editor drops the shortcuts pressed while it runs.
 inline constexpr int SHORTCUT_CTRL_C = 3;
+inline constexpr int SHORTCUT_CTRL_I = 9;
 inline constexpr int SHORTCUT_CTRL_N = 14;
 inline constexpr int SHORTCUT_CTRL_O = 15;
 inline constexpr int SHORTCUT_CTRL_S = 19;
@@ -95,6 +96,8 @@ inline constexpr int SHORTCUT_SHIFT_UP = SHORTCUT_SHIFTED | SHORTCUT_UP;
 inline constexpr int SHORTCUT_SHIFT_LEFT = SHORTCUT_SHIFTED | SHORTCUT_LEFT;
 inline constexpr int SHORTCUT_SHIFT_RIGHT = SHORTCUT_SHIFTED | SHORTCUT_RIGHT;
 inline constexpr int SHORTCUT_SHIFT_DOWN = SHORTCUT_SHIFTED | SHORTCUT_DOWN;
+// Ctrl+Shift+S (save under a new name), which DOS could not tell from Ctrl+S.
+inline constexpr int SHORTCUT_CTRL_SHIFT_S = SHORTCUT_SHIFTED | SHORTCUT_CTRL_S;
 
 // Size of the video window aperture: frames are copied through it bank by bank.
 inline constexpr int WINDOW_APERTURE_SIZE = 65536;
@@ -257,6 +260,8 @@ inline void run_pass_step() {
     if (pass_step) pass_step();
 }
 
+struct DesktopDevice;  // platform/devices/desktop.h
+
 struct Devices {
     VideoDevice* video = nullptr;
     DacDevice* dac = nullptr;
@@ -265,6 +270,7 @@ struct Devices {
     ConsoleDevice* console = nullptr;
     ClockDevice* clock = nullptr;
     SystemDevice* system = nullptr;
+    DesktopDevice* desktop = nullptr;  // none: no file chooser, no drops, no recent files
 };
 
 // The installed binding; one for the whole run.

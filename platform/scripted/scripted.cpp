@@ -21,6 +21,7 @@ Devices Scripted::devices() {
     d.console = this;
     d.clock = this;
     d.system = this;
+    d.desktop = this;
     return d;
 }
 
@@ -303,5 +304,64 @@ void Scripted::end_program(int status) {
 }
 
 void Scripted::set_title(const char* title) { titles.emplace_back(title); }
+
+}  // namespace platform::scripted
+
+namespace platform::scripted {
+
+void Scripted::drop_now(std::vector<std::string> files) { drops_.push_back(std::move(files)); }
+
+// Absent and Failed after no polls come at once, as a desktop without a
+// bus answers; every other answer after one poll at least.
+ChooserAnswer Scripted::ask_chooser(const ChooserRequest& request, std::string& why) {
+    calls.push_back("desktop.ask_chooser");
+    chooser_requests.push_back(request);
+    if (chooser_script.empty()) {
+        why = "no chooser in the script";
+        return ChooserAnswer::Absent;
+    }
+    const ChooserScript& next = chooser_script.front();
+    if (next.polls == 0 && (next.answer == ChooserAnswer::Absent || next.answer == ChooserAnswer::Failed)) {
+        why = next.text;
+        const ChooserAnswer a = next.answer;
+        chooser_script.pop_front();
+        return a;
+    }
+    chooser_open = true;
+    return ChooserAnswer::Waiting;
+}
+
+ChooserAnswer Scripted::chooser_answer(std::string& text) {
+    if (!chooser_open || chooser_script.empty()) {
+        text = "no request";
+        return ChooserAnswer::Failed;
+    }
+    ++chooser_polls;
+    ChooserScript& next = chooser_script.front();
+    if (next.polls-- > 1) return ChooserAnswer::Waiting;
+    const ChooserAnswer a = next.answer;
+    text = next.text;
+    chooser_script.pop_front();
+    chooser_open = false;
+    return a;
+}
+
+void Scripted::close_chooser() {
+    calls.push_back("desktop.close_chooser");
+    ++chooser_closes;
+    if (chooser_open && !chooser_script.empty()) chooser_script.pop_front();
+    chooser_open = false;
+}
+
+std::vector<std::string> Scripted::take_dropped_files() {
+    if (drops_.empty()) return {};
+    std::vector<std::string> files = std::move(drops_.front());
+    drops_.pop_front();
+    return files;
+}
+
+void Scripted::add_recent_file(const std::string& path, const std::string& mime_type) {
+    recent_files.emplace_back(path, mime_type);
+}
 
 }  // namespace platform::scripted

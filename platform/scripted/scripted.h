@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/devices/desktop.h"
 #include "platform/devices/devices.h"
 
 namespace platform::scripted {
@@ -39,7 +40,8 @@ class Scripted final : public VideoDevice,
                        public MouseDevice,
                        public ConsoleDevice,
                        public ClockDevice,
-                       public SystemDevice {
+                       public SystemDevice,
+                       public DesktopDevice {
 public:
     static constexpr uint32_t REFRESH_US = 16667;
     static constexpr uint32_t RETRACE_US = 1000;
@@ -76,6 +78,25 @@ public:
     // Called at the first retrace read after a frame is shown: only the main
     // loop waits for the retrace, so this marks the end of each editor turn.
     std::function<void(Scripted&)> on_turn_end;
+
+    // --- the desktop (platform/devices/desktop.h) ---
+    // The chooser's answers, one per request in order: each is Waiting until
+    // its `polls`-th poll (the first for 0 or 1), then `answer` with `text`
+    // (a path, or why); Absent or Failed with no polls come at once from
+    // ask_chooser. With none left the session has no chooser (Absent).
+    struct ChooserScript {
+        ChooserAnswer answer = ChooserAnswer::Chosen;
+        std::string text;
+        int polls = 0;
+    };
+    std::deque<ChooserScript> chooser_script;
+    std::vector<ChooserRequest> chooser_requests;  // every request asked
+    int chooser_polls = 0;    // answers asked for while one was open
+    int chooser_closes = 0;   // requests given up by the system
+    bool chooser_open = false;
+    // A drop on the window at this moment: the files, in order.
+    void drop_now(std::vector<std::string> files);
+    std::vector<std::pair<std::string, std::string>> recent_files;  // (path, type) handed over
 
     // --- adapter configuration ---
     uint8_t controller[CONTROLLER_INFO_SIZE] = {};
@@ -148,6 +169,11 @@ public:
     uint32_t ticks_ms() override;
     [[noreturn]] void end_program(int status) override;
     void set_title(const char* title) override;
+    ChooserAnswer ask_chooser(const ChooserRequest& request, std::string& why) override;
+    ChooserAnswer chooser_answer(std::string& text) override;
+    void close_chooser() override;
+    std::vector<std::string> take_dropped_files() override;
+    void add_recent_file(const std::string& path, const std::string& mime_type) override;
 
 private:
     void tick();
@@ -157,6 +183,7 @@ private:
     std::deque<int> keys_;
     std::deque<int> typed_;
     std::deque<int> shortcuts_;
+    std::deque<std::vector<std::string>> drops_;
     std::vector<std::function<void()>> pending_;
     uint32_t window_position_[2] = {0, 0};
     uint32_t granularity_bytes_ = 65536;

@@ -56,6 +56,7 @@ ConsoleDevice& console_device() { return keyboard; }
 
 // SDL repeats the key-down event of a key held down at the desktop's rate.
 void key_pressed(const SDL_Keysym& key) {
+    if (window_key(key)) return;
     // A key may be both: an arrow is the editor's and a field's.
     const int s = shortcut_code(key.sym, key.mod);
     if (s != SHORTCUT_NONE) shortcuts.add(s);
@@ -66,6 +67,10 @@ void key_pressed(const SDL_Keysym& key) {
 // Only ASCII is typed into the editor's fields; the bytes of other
 // characters are left out.
 void text_typed(const char* utf8) {
+    // Ctrl with a key types nothing in a field (Ctrl+plus and Ctrl+minus are
+    // the window's); AltGr, which is Ctrl+Alt on some systems, still types.
+    const SDL_Keymod mod = SDL_GetModState();
+    if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT)) return;
     for (const char* c = utf8; *c; ++c) {
         const unsigned char b = static_cast<unsigned char>(*c);
         if (b < 0x80) keys.add(b);

@@ -93,10 +93,11 @@ inline constexpr LetterShortcut LETTER_SHORTCUTS[] = {
     {SDLK_k, SHORTCUT_K, SHORTCUT_NONE},
 };
 
-// The letters with Ctrl (with or without Shift, but for Z).
+// The letters with Ctrl (with or without Shift, but for Z and S).
 inline constexpr KeyEntry CTRL_SHORTCUTS[] = {
     {SDLK_y, SHORTCUT_REDO},   {SDLK_s, SHORTCUT_CTRL_S}, {SDLK_o, SHORTCUT_CTRL_O},
     {SDLK_n, SHORTCUT_CTRL_N}, {SDLK_c, SHORTCUT_CTRL_C}, {SDLK_v, SHORTCUT_CTRL_V},
+    {SDLK_i, SHORTCUT_CTRL_I},
 };
 
 // The keys of the cursor block and F1 that the editor screen acts on, by
@@ -112,7 +113,8 @@ inline constexpr int SHIFTED_SHORTCUTS[] = {
 };
 
 // The shortcut of a key pressed with the modifiers `mod`, or SHORTCUT_NONE:
-// Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo; the other keys of the
+// Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, Ctrl+Shift+S is a key of
+// its own beside Ctrl+S; the other keys of the
 // editor screen as devices.h codes them. The letter is the one the keyboard
 // layout gives; Caps Lock and Num Lock change no letter's shortcut. With Alt
 // (AltGr is Ctrl+Alt on some systems) or the system key the combination is
@@ -123,6 +125,7 @@ inline int shortcut_code(SDL_Keycode sym, uint16_t mod) {
     const bool shift = mod & KMOD_SHIFT;
     if (mod & KMOD_CTRL) {
         if (sym == SDLK_z) return shift ? SHORTCUT_REDO : SHORTCUT_UNDO;
+        if (sym == SDLK_s && shift) return SHORTCUT_CTRL_SHIFT_S;
         for (const KeyEntry& k : CTRL_SHORTCUTS)
             if (k.sym == sym) return k.code;
         return SHORTCUT_NONE;

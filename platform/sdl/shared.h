@@ -187,6 +187,21 @@ void hide_os_pointer();  // a new window starts with the pointer over the image
 void key_pressed(const SDL_Keysym& key);
 void text_typed(const char* utf8);
 
+// --- window_size.cpp: where the window opens, its own keys, its kept state ---
+// The size of the window's inside at opening and whether it opens
+// fullscreen: the state kept from the last run when it fits the desktop.
+void opening_size(int& width, int& height, bool& fullscreen);
+void window_opened(bool fullscreen);
+// F11, Ctrl+plus and Ctrl+minus: true when the key was the window's.
+bool window_key(const SDL_Keysym& key);
+void window_size_changed(int width, int height);
+// Writes the state for the next run when it changed: half a second after
+// the last change, or at once.
+void keep_window_state(bool at_once);
+
+// --- drops.cpp ---
+void drop_event(const SDL_DropEvent& e);
+
 // --- terminal.cpp ---
 int read_terminal_key();
 

@@ -32,6 +32,7 @@ constexpr int ICON_SCALE = 2;
 constexpr int ICON_SIZE = ICON_TILE_SIZE * ICON_SCALE;
 
 std::string title = "tilesmith";
+bool opens_fullscreen = false;
 
 void silent_log(void*, int, SDL_LogPriority, const char*) {}
 
@@ -148,6 +149,7 @@ void handle(const SDL_Event& e) {
                     exit_program(0);
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     window_resized(e.window.data1, e.window.data2);
+                    window_size_changed(e.window.data1, e.window.data2);
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     redraw_shown();
@@ -173,6 +175,12 @@ void handle(const SDL_Event& e) {
         case SDL_SYSWMEVENT:
             x11_event(e.syswm.msg);
             break;
+        case SDL_DROPBEGIN:
+        case SDL_DROPFILE:
+        case SDL_DROPTEXT:
+        case SDL_DROPCOMPLETE:
+            drop_event(e.drop);
+            break;
         default:
             break;
     }
@@ -183,11 +191,10 @@ void handle(const SDL_Event& e) {
 std::string create_window() {
     QuietStderr quiet;
     if (!init_video()) return no_display_reason();
-    SDL_Rect usable{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    const int scale = fitting_scale(usable.w, usable.h);
-    window.shown = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+    int width = 0, height = 0;
+    opening_size(width, height, opens_fullscreen);
+    window.shown = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    SDL_WINDOW_RESIZABLE);
     if (!window.shown) {
         std::string why = std::string("the window could not be made: ") + SDL_GetError();
         SDL_Quit();
@@ -212,6 +219,7 @@ bool open_window() {
     }
     SDL_SetWindowMinimumSize(window.shown, SCREEN_WIDTH, SCREEN_HEIGHT);
     set_icon(window.shown);
+    window_opened(opens_fullscreen);
     int w = 0, h = 0;
     SDL_GetWindowSize(window.shown, &w, &h);
     window.layout = layout_for(w, h);
@@ -241,6 +249,7 @@ void show_window_again() {
 // is kept, not destroyed, for the reason given at exit_program.
 void hide_window() {
     if (!window.shown) return;
+    keep_window_state(true);
     release_buttons();
     SDL_HideWindow(window.shown);
     window.hidden = window.shown;
@@ -251,6 +260,7 @@ void pump() {
     end_if_signalled();
     run_pass_step();
     if (!window.shown) return;
+    keep_window_state(false);
     frame_pumped();
     mouse_pump_started();
     // One pump of the X connection, then the queue drained without pumping

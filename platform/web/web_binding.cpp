@@ -44,9 +44,12 @@
 #include <cstring>
 #include <memory>
 #include <ctime>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/emulation/adapter.h"
+#include "platform/devices/desktop.h"
 #include "platform/devices/devices.h"
 #include "platform/emulation/presenting.h"
 #include "platform/files/storage.h"
@@ -95,7 +98,8 @@ class Binding final : public VideoDevice,
                       public MouseDevice,
                       public ConsoleDevice,
                       public ClockDevice,
-                      public SystemDevice {
+                      public SystemDevice,
+                      public DesktopDevice {
 public:
     Binding()
         : video_memory_(VIDEO_MEMORY_SIZE, 0),
@@ -111,6 +115,7 @@ public:
         d.console = this;
         d.clock = this;
         d.system = this;
+        d.desktop = this;
         return d;
     }
 
@@ -392,6 +397,28 @@ private:
     uint16_t pressed_ = 0;            // pressed since the pump before, held or not
     WaitLoop wait_loop_;
 
+public:
+    // --- the page as the desktop: files dropped on the canvas (page.js
+    // brings them into the folder first); the page's own buttons stand for
+    // a file chooser and a list of recent files ---
+
+    ChooserAnswer ask_chooser(const ChooserRequest&, std::string& why) override {
+        why = "the page brings files into the editor's folder with its Open file button";
+        return ChooserAnswer::Absent;
+    }
+    ChooserAnswer chooser_answer(std::string& text) override {
+        text = "no request";
+        return ChooserAnswer::Failed;
+    }
+    void close_chooser() override {}
+    // A drop the editor has not taken yet gives way to a later one.
+    std::vector<std::string> take_dropped_files() override { return std::exchange(drop_, {}); }
+    void add_recent_file(const std::string&, const std::string&) override {}
+
+    void dropped(const char* name) { drop_.assign(1, name); }
+
+private:
+    std::vector<std::string> drop_;  // the file the page dropped, by its name in the folder
     KeyBuffer keys_;
     ShortcutQueue shortcuts_;
 };
@@ -408,3 +435,11 @@ void install_web_binding() {
 void program_ended(int status) { tilesmith_web_ended(status); }
 
 }  // namespace platform::web
+
+// The first file of a drop on the canvas, by its name in the editor's
+// folder, where the page (web/page.js) has brought them all: the editor
+// opens it at its next turn, a tile file as its load command loads one and
+// a picture in the pick screen.
+extern "C" EMSCRIPTEN_KEEPALIVE void tilesmith_web_dropped(const char* name) {
+    if (platform::web::binding) platform::web::binding->dropped(name);
+}

@@ -14,6 +14,11 @@ EDITOR_PID=""
 # the user's, and no copy of another run is named at start.
 E2E_STATE_HOME=$(mktemp -d)
 export XDG_STATE_HOME=$E2E_STATE_HOME
+# Nor does it keep its window's state or its recent files in the user's
+# folders, and it finds no session bus (so no desktop's file chooser) unless
+# a test starts one (tests/e2e/desktop_lib.sh).
+export XDG_CONFIG_HOME=$E2E_STATE_HOME/config XDG_DATA_HOME=$E2E_STATE_HOME/data
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$E2E_STATE_HOME/no-bus
 
 cleanup_e2e() {
   if [ -n "$EDITOR_PID" ] && kill "$EDITOR_PID" 2>/dev/null; then

@@ -172,7 +172,9 @@ place 20 20; CELLS["20 20"]="3 100"  # the current tile, the old tile 4, with th
 copy_map=""
 for ((i = 0; i < 300; i++)); do
   for f in "$COPIES"/*.map; do
-    [ -f "$f" ] && "$E2E_TOOL_DIR/suite_tiles" map "$f" 2>/dev/null | grep -q '^cell 20 20 2 100$' && copy_map=$f
+    # The whole output first: grep -q leaving early would end the reader by
+    # SIGPIPE, which pipefail counts as a failure.
+    [ -f "$f" ] && grep -q '^cell 20 20 2 100$' <<<"$("$E2E_TOOL_DIR/suite_tiles" map "$f" 2>/dev/null)" && copy_map=$f
   done
   [ -n "$copy_map" ] && break
   sleep 0.02
@@ -183,5 +185,5 @@ wait_exit "$EDITOR_PID" 5 || fail "still running after kill -9"
 EDITOR_PID=""
 DELETED=2 expect_map_file "$copy_map"
 [ -f "${copy_map%.map}.til" ] || fail "the copy's tile file is not beside its map"
-"$E2E_TOOL_DIR/suite_tiles" dump "${copy_map%.map}.til" | grep -q '^count 3$' || fail "the copy does not hold 3 tiles"
+grep -q '^count 3$' <<<"$("$E2E_TOOL_DIR/suite_tiles" dump "${copy_map%.map}.til")" || fail "the copy does not hold 3 tiles"
 echo "   $(basename "$copy_map") holds the map as it was at the kill"

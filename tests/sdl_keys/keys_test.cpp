@@ -209,6 +209,9 @@ TEST(SdlKeys, CommandKeysAndWhatTheyStillType) {
         {"Shift+Esc", SDLK_ESCAPE, KMOD_LSHIFT, SHORTCUT_ESC, {27, NONE}},
         {"Enter: no key of the editor", SDLK_RETURN, KMOD_NONE, SHORTCUT_NONE, {13, NONE}},
         {"Ctrl+S", SDLK_s, KMOD_LCTRL, SHORTCUT_CTRL_S, {NONE, NONE}},
+        {"Ctrl+Shift+S", SDLK_s, KMOD_LCTRL | KMOD_RSHIFT, SHORTCUT_CTRL_SHIFT_S, {NONE, NONE}},
+        {"Ctrl+Shift+S, Caps Lock on", SDLK_s, KMOD_RCTRL | KMOD_LSHIFT | KMOD_CAPS, SHORTCUT_CTRL_SHIFT_S, {NONE, NONE}},
+        {"Ctrl+I", SDLK_i, KMOD_LCTRL, SHORTCUT_CTRL_I, {NONE, NONE}},
         {"Ctrl+O", SDLK_o, KMOD_RCTRL, SHORTCUT_CTRL_O, {NONE, NONE}},
         {"Ctrl+N", SDLK_n, KMOD_LCTRL | KMOD_CAPS, SHORTCUT_CTRL_N, {NONE, NONE}},
         {"Ctrl+C", SDLK_c, KMOD_LCTRL, SHORTCUT_CTRL_C, {NONE, NONE}},
@@ -233,7 +236,8 @@ TEST(SdlKeys, EveryShortcutCodeIsOneKeys) {
                          SHORTCUT_LEFT, SHORTCUT_RIGHT, SHORTCUT_DOWN, SHORTCUT_PAGE_DOWN,
                          SHORTCUT_INSERT, SHORTCUT_DELETE, SHORTCUT_M, SHORTCUT_P, SHORTCUT_S,
                          SHORTCUT_A, SHORTCUT_G, SHORTCUT_K,
-                         SHORTCUT_SHIFT_UP, SHORTCUT_SHIFT_LEFT, SHORTCUT_SHIFT_RIGHT, SHORTCUT_SHIFT_DOWN};
+                         SHORTCUT_SHIFT_UP, SHORTCUT_SHIFT_LEFT, SHORTCUT_SHIFT_RIGHT, SHORTCUT_SHIFT_DOWN,
+                         SHORTCUT_CTRL_I, SHORTCUT_CTRL_SHIFT_S};
     std::set<int> seen;
     for (int c : codes) {
         EXPECT_NE(c, SHORTCUT_NONE);

@@ -86,6 +86,15 @@ inline Bytes screen_without_credits(const Scripted& io) {
     return s;
 }
 
+// The notice box stands in the frame: its panel, mostly white (the menu
+// that the pointer on its button would open is mostly black there).
+inline bool notice_shown(const Scripted& io) {
+    int white = 0;
+    for (int y = 313; y <= 370; ++y)
+        for (int x = 460; x <= 639; ++x) white += io.shown_frame[y * 640 + x] == 255;
+    return white > 180 * 58 * 3 / 4;
+}
+
 // One run, scripted step by step; `check` runs in the main turn once what
 // came before it has been acted on.
 struct Script {

@@ -222,6 +222,27 @@ export class Editor {
                                     names, { timeout: 10000 });
   }
 
+  // Files from the disk dropped on the canvas, as one drop (a DataTransfer
+  // holding them, as the browser makes one for a drag from the desktop);
+  // waits until the line under the canvas names them.
+  async dropFiles(paths) {
+    const files = paths.map(p => ({ name: path.basename(p), bytes: fs.readFileSync(p).toString('base64') }));
+    await this.page.evaluate(files => {
+      const transfer = new DataTransfer();
+      for (const f of files)
+        transfer.items.add(new File([Uint8Array.from(atob(f.bytes), c => c.charCodeAt(0))], f.name));
+      const canvas = document.getElementById('screen');
+      const over = new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true });
+      canvas.dispatchEvent(over);
+      if (!over.defaultPrevented) throw new Error('the canvas takes no drop');
+      canvas.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, files);
+    const names = paths.map(p => path.basename(p).toUpperCase());
+    await this.page.waitForFunction(wanted => wanted.every(n => document.getElementById('files').textContent.includes(n)),
+                                    names, { timeout: 10000 });
+    await this.settle();
+  }
+
   // A file of the folder through the "Download…" button.
   async download(name) {
     await this.page.click('#download');
@@ -268,6 +289,7 @@ export class Editor {
           await this.expectFrame(path.join(frames, rest[0] + '.png'), rest[1] === 'plain');
           break;
         case 'open': await this.openFiles(rest); break;
+        case 'drop': await this.dropFiles(rest); break;
         case 'reload': await this.reload(); break;
         case 'download': await this.download(rest[0]); break;
         default: throw new Error(`unknown action "${line}"`);

@@ -22,6 +22,8 @@
 //   frame NAME [plain]            the screen shown now, written as FRAME_DIR/NAME.png
 //   open PATH...                  the files copied into WORK_DIR under their names in
 //                                 capitals (absolute paths)
+//   drop PATH...                  the same, and then dropped on the window, by
+//                                 those names, as one drop
 //   reload                        the program ended and started again in WORK_DIR
 //   expect GOLDEN [plain]         (checked by the browser tests only)
 //   download NAME                 (the browser's copy; the file is in WORK_DIR here)
@@ -72,6 +74,7 @@ int shortcut_code(const std::string& name) {
     if (name == "Control+y" || name == "Control+Shift+Z") return SHORTCUT_REDO;
     static const std::pair<const char*, int> keys[] = {
         {"Control+s", SHORTCUT_CTRL_S}, {"Control+o", SHORTCUT_CTRL_O}, {"Control+n", SHORTCUT_CTRL_N},
+        {"Control+i", SHORTCUT_CTRL_I}, {"Control+Shift+S", SHORTCUT_CTRL_SHIFT_S},
         {"Control+c", SHORTCUT_CTRL_C}, {"Control+v", SHORTCUT_CTRL_V}, {"b", SHORTCUT_B},
         {"f", SHORTCUT_F},              {"Shift+F", SHORTCUT_SHIFT_F},  {"h", SHORTCUT_H},
         {"r", SHORTCUT_R},              {"Shift+R", SHORTCUT_SHIFT_R},  {"t", SHORTCUT_T},
@@ -166,18 +169,23 @@ int main(int argc, char** argv) {
                 if (!image::write_png(path, shot)) std::fprintf(stderr, "cannot write %s\n", path.c_str());
             });
             s.rest(1);
-        } else if (what == "open") {
+        } else if (what == "open" || what == "drop") {
             std::vector<std::string> paths;
             while (in >> word) paths.push_back(word);
-            s.io.then([paths] {
+            Scripted* io = &s.io;
+            const bool drop = what == "drop";
+            s.io.then([paths, io, drop] {
+                std::vector<std::string> names;
                 for (const std::string& p : paths) {
                     std::string name = fs::path(p).filename().string();
                     std::transform(name.begin(), name.end(), name.begin(),
                                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
                     fs::copy_file(p, name, fs::copy_options::overwrite_existing);
+                    names.push_back(name);
                 }
+                if (drop) io->drop_now(names);
             });
-            s.rest(1);
+            s.rest(drop ? REST : 1);
         } else if (what == "reload") {
             sessions.push_back(new Session);
         } else if (what == "expect" || what == "download") {
