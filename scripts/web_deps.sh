@@ -77,14 +77,16 @@ build_libimagequant() {
 }
 
 # Surfaces, pixel formats and RWops alone: no subsystem of SDL's is started
-# in the web build (the page is its own binding).
+# in the web build (the page is its own binding). SDL_LEAN_AND_MEAN leaves
+# out the blitters, run-length surfaces and YUV, which no decoder here
+# uses (14 KB of the module).
 build_sdl2() {
   local off=()
   for s in AUDIO VIDEO RENDER EVENTS JOYSTICK HAPTIC HIDAPI POWER THREADS TIMERS SENSOR LOCALE MISC FILESYSTEM LOADSO; do
     off+=("-DSDL_$s=OFF")
   done
   emcmake cmake -S "$src/libsdl2-2.26.5+dfsg" -B "$deps/sdl2-build" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS_RELEASE=-Os -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF "${off[@]}" \
+    "-DCMAKE_C_FLAGS_RELEASE=-Os -DSDL_LEAN_AND_MEAN=1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF "${off[@]}" \
     -DCMAKE_INSTALL_PREFIX="$prefix" &&
     cmake --build "$deps/sdl2-build" -j "$jobs" &&
     cmake --install "$deps/sdl2-build"

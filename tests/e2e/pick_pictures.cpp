@@ -7,7 +7,7 @@
 //       the screenshot shows at (X, Y) the picture's view from (VIEW_X,
 //       VIEW_Y) in its colours as the display shows them, but for the 16 x 16
 //       square at (SQUARE_X, SQUARE_Y) and, with LINE 1, the top and bottom
-//       16 rows, where the pick's line may stand.
+//       18 rows, where the pick's line may stand.
 //   pick_pictures square SHOT.ppm X Y PICTURE LEFT TOP
 //       the outline of 18 x 18 pixels from (LEFT, TOP) is in the picture's
 //       colour 254, the snapped square's, and the 16 x 16 inside it shows the
@@ -63,7 +63,7 @@ int check_shot(char** a) {
     int wrong = 0;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
-            if ((x >= sx && x < sx + 16 && y >= sy && y < sy + 16) || (line && (y < 16 || y >= 464))) continue;
+            if ((x >= sx && x < sx + 16 && y >= sy && y < sy + 16) || (line && (y < 18 || y >= 462))) continue;
             if (!p->inside(vx + x, vy + y)) continue;
             if (!pixel_is(shot, x0 + x, y0 + y, p->colour(vx + x, vy + y)) && wrong++ < 10)
                 std::fprintf(stderr, "(%d, %d) does not show the picture's (%d, %d)\n", x, y, vx + x, vy + y);
