@@ -134,6 +134,16 @@ void take_true_colour(const SDL_Surface* s, bool alpha_taken, Picture& p) {
     }
 }
 
+// A hold-and-modify picture's components, which its decoder shifts into
+// the top bits, widened by repeating their bits as every other channel
+// (the colour map's colours too: the modes show those bits of them alone).
+void widen_hold_and_modify(Picture& p, int bits) {
+    const Channel channel(((1u << bits) - 1) << (8 - bits));
+    uint8_t* px = p.pixels.get();
+    for (size_t k = 0; k < size_t(p.width) * p.height; ++k, px += 4)
+        for (int c = 0; c < 3; ++c) px[c] = channel.of(px[c]);
+}
+
 // libtiff gives a picture with alpha with its colours multiplied by their
 // alpha (which a file of unassociated alpha stores apart): divided back,
 // they are the colours the picture has.
@@ -199,6 +209,7 @@ bool decode_with_library(const PictureHeader& header, const uint8_t* data, size_
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (!indexed && header.format == PictureFormat::Tiff) straight_alpha(picture);
+    if (!indexed && header.hold_and_modify_bits > 0) widen_hold_and_modify(picture, header.hold_and_modify_bits);
     if (indexed && header.transparent_index >= 0) picture.clear_entry[header.transparent_index] = 1;
     if (indexed && header.palette_size > 0) picture.palette_size = std::min(header.palette_size, picture.palette_size);
     if (indexed && header.black_and_white) {

@@ -124,26 +124,54 @@ bool gif_header(const Bytes& b, PictureHeader& h) {
     return false;
 }
 
-// IFF ILBM and PBM: the bitmap header, before the body.
+// IFF ILBM and PBM: the chunks before the body, walked as its decoder
+// (SDL_image's) walks them: the last bitmap header counts, a colour map of
+// more than 256 colours is refused, and of a CAMG chunk it reads 4 bytes
+// and goes on right after them (after 5 when its length is odd), whatever
+// its length says. It has no bound on two layouts it takes: a hold-and-
+// modify picture (CAMG's 0x800) reads its colour map by an index of every
+// plane but two, past the map's end beyond 8 planes; and a 24-plane picture
+// with a colour map is given colours on a surface that has no palette.
+// Both are refused, and hold-and-modify is taken only as its 6- and 8-plane
+// modes are made.
 bool lbm_header(const Bytes& b, PictureHeader& h) {
     h.format = PictureFormat::Lbm;
     const bool packed = std::memcmp(b.data + 8, "PBM ", 4) == 0;
-    for (size_t at = 12; b.has(at + 8);) {
+    bool header = false, hold_and_modify = false, colour_map = false;
+    int planes = 0, mask = 0, compression = 0;
+    uint16_t transparent = 0;
+    for (uint64_t at = 12;;) {
+        if (!b.has(at + 8)) return false;
+        const char* id = reinterpret_cast<const char*>(b.data + at);
         const uint32_t length = b.be32(at + 4);
-        if (std::memcmp(b.data + at, "BODY", 4) == 0) return false;  // no header before it
-        if (std::memcmp(b.data + at, "BMHD", 4) == 0) {
+        const uint64_t padded = uint64_t(length) + (length & 1);
+        if (std::memcmp(id, "BODY", 4) == 0) break;
+        if (std::memcmp(id, "BMHD", 4) == 0) {
             if (length < 20 || !b.has(at + 8 + 20)) return false;
             const Bytes d{b.data + at + 8, 20};
-            const int planes = d[8];
             h.width = d.be16(0), h.height = d.be16(2);
-            if (packed ? planes != 8 : !((planes >= 1 && planes <= 8) || planes == 24)) return false;
-            if (d[10] > 1) return false;  // neither raw nor ByteRun1
-            if (d[9] == 2 && planes <= 8) h.transparent_index = d.be16(12) & ((1 << planes) - 1);
-            return h.width > 0 && h.height > 0;
+            planes = d[8], mask = d[9], compression = d[10];
+            transparent = d.be16(12);
+            header = true;
+        } else if (std::memcmp(id, "CMAP", 4) == 0) {
+            if (length > 3 * 256 || !b.has(at + 8 + length)) return false;
+            colour_map = length >= 3;
+        } else if (std::memcmp(id, "CAMG", 4) == 0) {
+            if (!b.has(at + 8 + 4)) return false;
+            if (b.be32(at + 8) & 0x800) hold_and_modify = true;
+            at += 8 + 4 + (length & 1);
+            continue;
         }
-        at += 8 + uint64_t(length) + (length & 1);
+        at += 8 + padded;
     }
-    return false;
+    if (!header) return false;  // no header before the body
+    if (packed ? planes != 8 : !((planes >= 1 && planes <= 8) || planes == 24)) return false;
+    if (hold_and_modify && (packed || (planes != 6 && planes != 8))) return false;
+    if (planes == 24 && colour_map) return false;
+    if (compression > 1) return false;  // neither raw nor ByteRun1
+    if (mask == 2 && planes <= 8 && !hold_and_modify) h.transparent_index = transparent & ((1 << planes) - 1);
+    if (hold_and_modify) h.hold_and_modify_bits = planes - 2;
+    return h.width > 0 && h.height > 0;
 }
 
 // TGA has no signature: a header that its decoder (SDL_image's) takes, in a

@@ -35,6 +35,9 @@ struct PictureHeader {
     bool no_alpha = false;
     // IFF: the colour its header makes transparent, or -1.
     int transparent_index = -1;
+    // IFF: the bits of a hold-and-modify picture's components (4 of 6
+    // planes, 6 of 8), which its decoder widens by shifting alone; else 0.
+    int hold_and_modify_bits = 0;
     // GIF: the colours of its image's table (its decoder's surface holds 256
     // whatever the table), or 0 where the decoder tells.
     int palette_size = 0;

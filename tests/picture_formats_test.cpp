@@ -234,4 +234,40 @@ TEST(PictureFindings, AreRefused) {
     EXPECT_GT(found, 0);
 }
 
+// Two IFF layouts its decoder reads past its colour map or into a palette
+// its surface lacks, made of the chunks of netpbm's files: a 24-plane
+// picture with a colour map (of the 4-plane one), and one of hold-and-modify
+// (the 6-plane one's CAMG). Both refused from the header.
+TEST(PictureFindings, IffLayoutsItsDecoderCannotTakeAreRefused) {
+    const std::string& dir = made_dir();
+    ASSERT_FALSE(dir.empty());
+    using Bytes = std::vector<uint8_t>;
+    auto chunk_of = [&](const std::string& file, const char* id) {
+        const Bytes b = harness::read_file(dir + "/" + file);
+        for (size_t at = 12; at + 8 <= b.size();) {
+            const uint32_t length = uint32_t(b[at + 4]) << 24 | uint32_t(b[at + 5]) << 16 | uint32_t(b[at + 6]) << 8 | b[at + 7];
+            const size_t whole = 8 + length + (length & 1);
+            if (std::memcmp(&b[at], id, 4) == 0) return Bytes(b.begin() + long(at), b.begin() + long(std::min(b.size(), at + whole)));
+            at += whole;
+        }
+        ADD_FAILURE() << file << " has no " << id;
+        return Bytes();
+    };
+    const Bytes header = chunk_of("iff24.lbm", "BMHD"), body = chunk_of("iff24.lbm", "BODY");
+    for (const Bytes& extra : {chunk_of("iff4.lbm", "CMAP"), chunk_of("iff_ham6.lbm", "CAMG")}) {
+        Bytes chunks = {'I', 'L', 'B', 'M'};
+        for (const Bytes* c : {&header, &extra, &body}) chunks.insert(chunks.end(), c->begin(), c->end());
+        const uint32_t n = uint32_t(chunks.size());
+        Bytes file(8 + chunks.size());
+        const uint8_t form[8] = {'F', 'O', 'R', 'M', uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+        std::memcpy(file.data(), form, 8);
+        std::memcpy(file.data() + 8, chunks.data(), chunks.size());
+        const std::string path = dir + "/spliced.lbm";
+        harness::write_file(path, file);
+        auto picture = std::make_unique<Picture>();
+        EXPECT_EQ(colour::read_picture(path.c_str(), *picture), PictureRead::Unreadable)
+            << std::string(extra.begin(), extra.begin() + 4);
+    }
+}
+
 }  // namespace

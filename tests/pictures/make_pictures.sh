@@ -111,13 +111,17 @@ for f in gif gif_clear; do im_ref $f.gif PNG8:; add $f.gif 0; done
 pil_ref gif_pil.gif; add gif_pil.gif 0
 convert 'gif_frames.gif[0]' PNG8:gif_frames.ref.png; add gif_frames.gif 0
 
-# IFF ILBM (netpbm): 4 bit planes, and 24.
+# IFF ILBM (netpbm): 4 bit planes, 24, and hold-and-modify of 6 and 8 planes.
 pngtopnm sheet16.png | ppmtoilbm > iff4.lbm 2>/dev/null
 pngtopnm sheet_rgb.png | ppmtoilbm -24force > iff24.lbm 2>/dev/null
 ilbmtoppm iff4.lbm 2>/dev/null | pnmtopng > iff4.tmp.png && convert iff4.tmp.png PNG8:iff4.ref.png
 ilbmtoppm iff24.lbm 2>/dev/null | pnmtopng > iff24.ref.png
+for ham in ham6 ham8; do
+  pngtopnm sheet_rgb.png | ppmtoilbm -$ham > iff_$ham.lbm 2>/dev/null
+  ilbmtoppm iff_$ham.lbm 2>/dev/null | pnmtopng > iff_$ham.ref.png
+done
 rm -f iff4.tmp.png
-add iff4.lbm 0; add iff24.lbm 0
+add iff4.lbm 0; add iff24.lbm 0; add iff_ham6.lbm 15; add iff_ham8.lbm 3
 
 # TGA (Pillow; ImageMagick 6.9 lays the rows of its TGA files the other way
 # up from what their header says): colour-mapped, grey, 24 and 32 bits,
