@@ -12,7 +12,8 @@
 #include <string>
 
 #include "colour/pictures.h"
-#include "colour/png_picture.h"
+#include "colour/display_palette.h"
+#include "colour/picture.h"
 #include "support/harness.h"
 #include "support/picture_files.h"
 #include "support/png_files.h"
@@ -51,15 +52,18 @@ png_files::Bytes palette_indices() {
     return indices;
 }
 
+// As the pick screen opens it: read, and a picture of true colours given
+// the palette and indices that show it.
 void read_png(benchmark::State& st, const png_files::Bytes& file) {
     const std::string path = harness::temp_path("BENCH.PNG");
     harness::write_file(path, file);
     auto buffer = std::make_unique<uint8_t[]>(colour::PICTURE_SIZE);
-    auto colours = std::make_unique<colour::PictureColours>();
+    colour::Picture picture;
     state::Rgb palette[256];
     for (auto _ : st) {
-        if (colour::load_png(path.c_str(), {0, 0, 0}, palette, buffer.get(), *colours) != colour::PngRead::Read)
-            st.SkipWithError("not read");
+        if (colour::read_picture(path.c_str(), picture) != colour::PictureRead::Read) st.SkipWithError("not read");
+        if (!picture.indexed && !colour::make_display_palette(picture, {0, 0, 0}, palette, buffer.get()))
+            st.SkipWithError("not shown");
         benchmark::DoNotOptimize(buffer.get());
     }
     st.counters["file_bytes"] = static_cast<double>(file.size());

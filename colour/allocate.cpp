@@ -9,8 +9,6 @@ namespace colour {
 using state::Rgb;
 using state::TILE_COLOUR_COUNT;
 
-namespace {
-
 // The nearest of entries 1 to 131; the lowest index wins a tie.
 uint8_t nearest_tile_colour(const Rgb* palette, const Rgb& v) {
     int minimum = 36000;
@@ -29,7 +27,7 @@ uint8_t nearest_tile_colour(const Rgb* palette, const Rgb& v) {
 // free entry, which then receives the colour. An entry with the pixel's red
 // and green but another blue is passed over even when it is free. 0 when
 // nothing settles it.
-uint8_t settle(Rgb* palette, uint8_t* colour_free, const Rgb& v) {
+uint8_t settle_colour(Rgb* palette, uint8_t* colour_free, const Rgb& v) {
     for (int k = 1; k < TILE_COLOUR_COUNT; ++k) {
         Rgb& entry = palette[k];
         if (entry.red == v.red && entry.green == v.green) {
@@ -45,8 +43,6 @@ uint8_t settle(Rgb* palette, uint8_t* colour_free, const Rgb& v) {
     }
     return 0;
 }
-
-}  // namespace
 
 void mark_used_colours(const state::Work& w, uint8_t* colour_free) {
     std::fill(colour_free, colour_free + TILE_COLOUR_COUNT, uint8_t{1});
@@ -64,7 +60,7 @@ void import_piece_to_tile(state::Work& w, int tile, const Rgb* piece) {
     uint8_t* pixels = w.tiles[tile];
     for (int i = 0; i < state::TILE_SIZE; ++i) {
         const Rgb v = piece[i];
-        const uint8_t k = settle(w.palette, colour_free, v);
+        const uint8_t k = settle_colour(w.palette, colour_free, v);
         pixels[i] = k != 0 ? k : nearest_tile_colour(w.palette, v);
     }
 }
@@ -81,6 +77,15 @@ void import_piece_to_tile(state::Work& w, int tile, const Rgb* piece, const uint
     import_piece_to_tile(w, tile, stand_in);
     for (int i = 0; i < state::TILE_SIZE; ++i)
         if (clear[i]) w.tiles[tile][i] = 0;
+}
+
+}  // namespace colour
+
+namespace colour {
+
+void nearest_piece_to_tile(state::Work& w, int tile, const Rgb* piece, const uint8_t* clear) {
+    for (int i = 0; i < state::TILE_SIZE; ++i)
+        w.tiles[tile][i] = clear[i] ? 0 : nearest_tile_colour(w.palette, piece[i]);
 }
 
 }  // namespace colour

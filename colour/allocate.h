@@ -24,4 +24,17 @@ void import_piece_to_tile(state::Work& w, int tile, const state::Rgb* piece);
 // else leaves the palette alone and the tile all 0.
 void import_piece_to_tile(state::Work& w, int tile, const state::Rgb* piece, const uint8_t* clear);
 
+// Keep my colours: each pixel that is not clear takes the nearest of the
+// tile colours 1 to 131 (the lower index of two as near), a clear one index
+// 0; no palette entry changes.
+void nearest_piece_to_tile(state::Work& w, int tile, const state::Rgb* piece, const uint8_t* clear);
+
+// The two steps of the allocation of one pixel, for the sheet taking
+// (colour/sheet.h), which settles many pieces in a row:
+// the first of entries 1 to 131 that settles colour v (an exact match, or a
+// free entry, which then receives v and is no longer free), or 0;
+uint8_t settle_colour(state::Rgb* palette, uint8_t* colour_free, const state::Rgb& v);
+// and the nearest of entries 1 to 131, the lowest index winning a tie.
+uint8_t nearest_tile_colour(const state::Rgb* palette, const state::Rgb& v);
+
 }  // namespace colour

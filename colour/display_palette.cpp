@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
+#include <new>
 
 #if TILESMITH_HAVE_IMAGEQUANT
 #include <libimagequant.h>
@@ -14,8 +14,6 @@ using state::PALETTE_SIZE;
 using state::Rgb;
 
 namespace {
-
-constexpr int STRIDE = 640;
 
 uint32_t key_of(const Rgb& c) { return 0x1000000u | uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue; }
 
@@ -59,9 +57,17 @@ void fill_palette(Rgb* palette, const Rgb* colours, int count) {
     if (count <= CURSOR_ENTRY) palette[CURSOR_ENTRY] = {255, 255, 255};
 }
 
+// The colour a pixel shows: its own, or for a transparent one the work's
+// background.
+struct Shown {
+    const Picture& picture;
+    Rgb clear_shown_as;
+    Rgb at(int x, int y) const { return picture.clear(x, y) ? clear_shown_as : picture.colour(x, y); }
+};
+
 #if TILESMITH_HAVE_IMAGEQUANT
 // Debian's libimagequant runs parts of its work on OpenMP threads (libgomp,
-// which it brings along). Those gain nothing on a picture of 640 x 480 and,
+// which it brings along). Those gain little on a picture for the screen and,
 // on a machine whose cores are busy, their spinning at every barrier makes
 // the quantiser several times slower: the program asks for one thread. A
 // weak reference, so that a libimagequant built without OpenMP needs nothing.
@@ -73,40 +79,52 @@ struct QuantiserDeleter {
     void operator()(liq_result* p) const { liq_result_destroy(p); }
 };
 
-bool quantise(const Rgb* shown, int width, int height, Rgb* palette, uint8_t* destination) {
+// The quantiser asks for the picture a row at a time, so that no copy of
+// it is made.
+void shown_row(liq_color row_out[], int row, int width, void* user) {
+    const Shown& shown = *static_cast<const Shown*>(user);
+    for (int x = 0; x < width; ++x) {
+        const Rgb c = shown.at(x, row);
+        row_out[x] = {c.red, c.green, c.blue, 255};
+    }
+}
+
+bool quantise(const Shown& shown, Rgb* palette, uint8_t* destination) {
     if (omp_set_num_threads) omp_set_num_threads(1);
-    std::vector<liq_color> rgba(size_t(width) * height);
-    for (size_t k = 0; k < rgba.size(); ++k) rgba[k] = {shown[k].red, shown[k].green, shown[k].blue, 255};
+    const int width = shown.picture.width, height = shown.picture.height;
     std::unique_ptr<liq_attr, QuantiserDeleter> attr(liq_attr_create());
     if (!attr || liq_set_max_colors(attr.get(), CURSOR_ENTRY) != LIQ_OK) return false;
     // Speed 8 of 1 to 10: about a fifth of the time of the default 4 for a
     // palette as good to look at, which is all it is for; from 8 on the
     // result does not depend on the number of threads.
     if (liq_set_speed(attr.get(), 8) != LIQ_OK) return false;
-    std::unique_ptr<liq_image, QuantiserDeleter> image(liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0));
+    std::unique_ptr<liq_image, QuantiserDeleter> image(
+        liq_image_create_custom(attr.get(), shown_row, const_cast<Shown*>(&shown), width, height, 0));
     if (!image) return false;
     liq_result* made = nullptr;
     if (liq_image_quantize(image.get(), attr.get(), &made) != LIQ_OK || !made) return false;
     std::unique_ptr<liq_result, QuantiserDeleter> result(made);
     liq_set_dithering_level(result.get(), 1.0f);
-    std::vector<unsigned char> indices(rgba.size());
-    std::vector<unsigned char*> rows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) rows[y] = indices.data() + size_t(y) * width;
-    if (liq_write_remapped_image_rows(result.get(), image.get(), rows.data()) != LIQ_OK) return false;
+    std::unique_ptr<unsigned char[]> indices(new (std::nothrow) unsigned char[size_t(width) * height]);
+    std::unique_ptr<unsigned char*[]> rows(new (std::nothrow) unsigned char*[size_t(height)]);
+    if (!indices || !rows) return false;
+    for (int y = 0; y < height; ++y) rows[y] = indices.get() + size_t(y) * width;
+    if (liq_write_remapped_image_rows(result.get(), image.get(), rows.get()) != LIQ_OK) return false;
     const liq_palette* made_palette = liq_get_palette(result.get());
     if (!made_palette || made_palette->count > CURSOR_ENTRY) return false;
     Rgb colours[PALETTE_SIZE];
     for (unsigned i = 0; i < made_palette->count; ++i)
         colours[i] = {made_palette->entries[i].r, made_palette->entries[i].g, made_palette->entries[i].b};
     fill_palette(palette, colours, static_cast<int>(made_palette->count));
-    for (int y = 0; y < height; ++y) std::copy(rows[y], rows[y] + width, destination + y * STRIDE);
+    std::copy(indices.get(), indices.get() + size_t(width) * height, destination);
     return true;
 }
 #else
-bool quantise(const Rgb* shown, int width, int height, Rgb* palette, uint8_t* destination) {
+bool quantise(const Shown& shown, Rgb* palette, uint8_t* destination) {
     cube_palette(palette);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) destination[y * STRIDE + x] = cube_index(shown[size_t(y) * width + x]);
+    for (int y = 0; y < shown.picture.height; ++y)
+        for (int x = 0; x < shown.picture.width; ++x)
+            destination[size_t(y) * shown.picture.width + x] = cube_index(shown.at(x, y));
     return true;
 }
 #endif
@@ -136,16 +154,17 @@ uint8_t cube_index(Rgb c) {
                                 nearest_cube_level(c.blue, 3));
 }
 
-bool make_display_palette(const Rgb* shown, int width, int height, Rgb* palette, uint8_t* destination) {
-    const size_t count = size_t(width) * height;
+bool make_display_palette(const Picture& picture, Rgb clear_shown_as, Rgb* palette, uint8_t* shown) {
+    const Shown colours{picture, clear_shown_as};
     auto table = std::make_unique<ColourTable>();
     bool exact = true;
-    for (size_t k = 0; k < count && exact; ++k) exact = table->add(shown[k]) >= 0;
-    if (!exact) return quantise(shown, width, height, palette, destination);
+    for (int y = 0; y < picture.height && exact; ++y)
+        for (int x = 0; x < picture.width && exact; ++x) exact = table->add(colours.at(x, y)) >= 0;
+    if (!exact) return quantise(colours, palette, shown);
     fill_palette(palette, table->colours(), table->count());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            destination[y * STRIDE + x] = static_cast<uint8_t>(table->add(shown[size_t(y) * width + x]));
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            shown[size_t(y) * picture.width + x] = static_cast<uint8_t>(table->add(colours.at(x, y)));
     return true;
 }
 

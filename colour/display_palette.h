@@ -11,18 +11,18 @@
 
 #include <cstdint>
 
+#include "colour/picture.h"
 #include "state/state.h"
 
 namespace colour {
 
-// shown: width x height colours row by row (width at most 640, height at
-// most 480). Fills all 256 entries of palette and writes pixel (x, y)'s
-// index at destination[y * 640 + x]. Entries that no pixel uses are black,
-// but for 254, the colour of the pick's square cursor, which is white; the
+// A picture of true colours (not indexed), its transparent pixels shown as
+// clear_shown_as. Fills all 256 entries of palette and writes pixel (x, y)'s
+// index at shown[y * width + x]. Entries that no pixel uses are black, but
+// for 254, the colour of the pick's square cursor, which is white; the
 // quantiser makes at most 254 colours so that it stays so. False, with
 // nothing written, when the quantiser fails (out of memory).
-bool make_display_palette(const state::Rgb* shown, int width, int height, state::Rgb* palette,
-                          uint8_t* destination);
+bool make_display_palette(const Picture& picture, state::Rgb clear_shown_as, state::Rgb* palette, uint8_t* shown);
 
 // The fallback palette: 8 reds x 8 greens x 4 blues, entry
 // r * 32 + g * 4 + b, each component spread evenly over 0 to 255; a colour

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
-
-#include "colour/display_palette.h"
+#include <memory>
+#include <new>
 
 #if TILESMITH_HAVE_PNG
 #include <png.h>
@@ -16,20 +15,13 @@ namespace colour {
 using state::PALETTE_SIZE;
 using state::Rgb;
 
+#if TILESMITH_HAVE_PNG
 namespace {
 
-constexpr uint8_t PNG_SIGNATURE[8] = {137, 80, 78, 71, 13, 10, 26, 10};
-
-struct FileCloser {
-    std::FILE* file;
-    ~FileCloser() { std::fclose(file); }
-};
-
-#if TILESMITH_HAVE_PNG
 // libpng reports errors by longjmp back to the setjmp of the function that
 // called it. Those functions hold only pointers and plain values, and the
 // callbacks below hold nothing, so no destructor is skipped on the way; every
-// C++ object lives in load_png, above them.
+// C++ object lives in read_png, above them.
 [[noreturn]] void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void on_warning(png_structp, png_const_charp) {}
 
@@ -41,10 +33,8 @@ void read_bytes(png_structp png, png_bytep out, png_size_t length) {
 // No single allocation of the decoder needs more than this (a row of the
 // widest picture at 16 bits per channel is 128 KB); a chunk that asks for
 // more makes the picture unreadable before anything is taken for it.
-constexpr png_alloc_size_t MAX_DECODER_ALLOCATION = 8u << 20;
-
 png_voidp bounded_malloc(png_structp, png_alloc_size_t size) {
-    return size > MAX_DECODER_ALLOCATION ? nullptr : std::malloc(size);
+    return size > DECODER_ALLOCATION_MAX ? nullptr : std::malloc(size);
 }
 void plain_free(png_structp, png_voidp p) { std::free(p); }
 
@@ -83,124 +73,65 @@ bool set_transforms(png_structp png, png_infop info, bool indexed, png_size_t ro
     return true;
 }
 
-// Every row of every pass: rows 0 to kept - 1 into their own buffers, where
-// the passes of an interlaced picture meet, the others into one scratch row.
-// Then the chunks after the pixels, to the end of the file.
-bool read_rows(png_structp png, int passes, uint32_t height, uint32_t kept, png_bytepp rows, png_bytep scratch) {
+// Every row of every pass into the picture's own rows, where the passes of
+// an interlaced picture meet; then the chunks after the pixels, to the end.
+bool read_rows(png_structp png, int passes, uint32_t height, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
     for (int pass = 0; pass < passes; ++pass)
-        for (uint32_t y = 0; y < height; ++y) png_read_row(png, y < kept ? rows[y] : scratch, nullptr);
+        for (uint32_t y = 0; y < height; ++y) png_read_row(png, rows[y], nullptr);
     png_read_end(png, nullptr);
     return true;
 }
 
-PngRead decode(std::FILE* file, Rgb clear_shown_as, Rgb* picture_palette, uint8_t* destination,
-               PictureColours& colours) {
+}  // namespace
+
+bool read_png(std::FILE* file, Picture& out) {
     Decoder d;
     d.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning, nullptr, bounded_malloc,
                                      plain_free);
-    if (!d.png) return PngRead::Unreadable;
+    if (!d.png) return false;
     d.info = png_create_info_struct(d.png);
-    if (!d.info) return PngRead::Unreadable;
+    if (!d.info) return false;
     png_set_read_fn(d.png, file, read_bytes);
-    png_set_user_limits(d.png, PNG_MAX_SIDE, PNG_MAX_SIDE);
-    png_set_chunk_malloc_max(d.png, MAX_DECODER_ALLOCATION);
-    if (!read_header(d.png, d.info)) return PngRead::Unreadable;
+    png_set_user_limits(d.png, PICTURE_MAX_SIDE, PICTURE_MAX_SIDE);
+    png_set_chunk_malloc_max(d.png, DECODER_ALLOCATION_MAX);
+    if (!read_header(d.png, d.info)) return false;
 
     const uint32_t width = png_get_image_width(d.png, d.info);
     const uint32_t height = png_get_image_height(d.png, d.info);
-    if (width == 0 || height == 0 || uint64_t(width) * height > PNG_MAX_PIXELS) return PngRead::Unreadable;
+    if (!size_taken(width, height)) return false;
     const bool indexed = png_get_color_type(d.png, d.info) == PNG_COLOR_TYPE_PALETTE;
-    Rgb plte[PALETTE_SIZE] = {};
-    uint8_t alpha[PALETTE_SIZE];
-    std::fill(alpha, alpha + PALETTE_SIZE, uint8_t{255});
+    Picture picture;
     if (indexed) {
         png_colorp entries = nullptr;
         int count = 0;
-        if (!png_get_PLTE(d.png, d.info, &entries, &count) || count <= 0) return PngRead::Unreadable;
-        for (int i = 0; i < count && i < PALETTE_SIZE; ++i) plte[i] = {entries[i].red, entries[i].green, entries[i].blue};
+        if (!png_get_PLTE(d.png, d.info, &entries, &count) || count <= 0) return false;
+        if (!picture.allocate(int(width), int(height), true)) return false;
+        for (int i = 0; i < count && i < PALETTE_SIZE; ++i)
+            picture.palette[i] = {entries[i].red, entries[i].green, entries[i].blue};
+        picture.palette_size = std::min(count, PALETTE_SIZE);
         png_bytep alphas = nullptr;
         int alpha_count = 0;
         if (png_get_tRNS(d.png, d.info, &alphas, &alpha_count, nullptr) && alphas)
-            std::copy(alphas, alphas + std::clamp(alpha_count, 0, PALETTE_SIZE), alpha);
+            for (int i = 0; i < std::clamp(alpha_count, 0, PALETTE_SIZE); ++i)
+                picture.clear_entry[i] = alphas[i] < OPAQUE_FROM_ALPHA;
+    } else if (!picture.allocate(int(width), int(height), false)) {
+        return false;
     }
-    const size_t channels = indexed ? 1 : 4;
-    const size_t row_bytes = size_t(width) * channels;
+    const size_t row_bytes = size_t(width) * (indexed ? 1 : 4);
     int passes = 1;
-    if (!set_transforms(d.png, d.info, indexed, row_bytes, &passes)) return PngRead::Unreadable;
+    if (!set_transforms(d.png, d.info, indexed, row_bytes, &passes)) return false;
+    std::unique_ptr<png_bytep[]> rows(new (std::nothrow) png_bytep[height]);
+    if (!rows) return false;
+    for (uint32_t y = 0; y < height; ++y) rows[y] = picture.pixels.get() + size_t(y) * row_bytes;
+    if (!read_rows(d.png, passes, height, rows.get())) return false;
 
-    const int kept_width = static_cast<int>(std::min<uint32_t>(width, PICTURE_WIDTH));
-    const int kept_height = static_cast<int>(std::min<uint32_t>(height, PICTURE_HEIGHT));
-    std::vector<uint8_t> kept(size_t(kept_height) * row_bytes);
-    std::vector<uint8_t> scratch(row_bytes);
-    std::vector<png_bytep> rows(static_cast<size_t>(kept_height));
-    for (int y = 0; y < kept_height; ++y) rows[y] = kept.data() + size_t(y) * row_bytes;
-    if (!read_rows(d.png, passes, height, static_cast<uint32_t>(kept_height), rows.data(), scratch.data()))
-        return PngRead::Unreadable;
-
-    // The whole file read: only now does anything of the caller's change.
-    if (indexed) {
-        std::copy(plte, plte + PALETTE_SIZE, picture_palette);
-        for (int y = 0; y < kept_height; ++y) {
-            for (int x = 0; x < kept_width; ++x) {
-                const uint8_t index = kept[size_t(y) * row_bytes + x];
-                const int at = y * PICTURE_WIDTH + x;
-                destination[at] = index;
-                colours.rgb[at] = plte[index];
-                colours.clear[at] = alpha[index] == 0;
-            }
-        }
-    } else {
-        std::vector<Rgb> shown(size_t(kept_width) * kept_height);
-        for (int y = 0; y < kept_height; ++y) {
-            for (int x = 0; x < kept_width; ++x) {
-                const uint8_t* p = &kept[size_t(y) * row_bytes + size_t(x) * 4];
-                const Rgb colour{p[0], p[1], p[2]};
-                shown[size_t(y) * kept_width + x] = p[3] == 0 ? clear_shown_as : colour;
-                colours.rgb[y * PICTURE_WIDTH + x] = colour;
-                colours.clear[y * PICTURE_WIDTH + x] = p[3] == 0;
-            }
-        }
-        if (!make_display_palette(shown.data(), kept_width, kept_height, picture_palette, destination))
-            return PngRead::Unreadable;
-    }
-    colours.width = kept_width;
-    colours.height = kept_height;
-    return PngRead::Read;
+    // The whole file read: only now does the caller's picture change.
+    out = std::move(picture);
+    return true;
 }
 #else
-PngRead decode(std::FILE*, Rgb, Rgb*, uint8_t*, PictureColours&) { return PngRead::Unreadable; }
+bool read_png(std::FILE*, Picture&) { return false; }
 #endif
-
-}  // namespace
-
-bool is_png_file(const char* name) {
-    std::FILE* file = open_picture_file(name);
-    if (!file) return false;
-    FileCloser closer{file};
-    uint8_t head[sizeof PNG_SIGNATURE];
-    return std::fread(head, 1, sizeof head, file) == sizeof head && std::memcmp(head, PNG_SIGNATURE, sizeof head) == 0;
-}
-
-PngRead load_png(const char* name, Rgb clear_shown_as, Rgb* picture_palette, uint8_t* destination,
-                 PictureColours& colours) {
-    std::FILE* file = open_picture_file(name);
-    if (!file) return PngRead::NotOpened;
-    FileCloser closer{file};
-    return decode(file, clear_shown_as, picture_palette, destination, colours);
-}
-
-void take_piece(const PictureColours& colours, const Rgb* picture_palette, const uint8_t* buffer, int x, int y,
-                Rgb* piece, uint8_t* clear) {
-    constexpr int PIECE = 16;
-    for (int i = 0; i < PIECE; ++i) {
-        for (int j = 0; j < PIECE; ++j) {
-            const int at = (y + i) * PICTURE_WIDTH + x + j;
-            const bool true_colour = x + j < colours.width && y + i < colours.height;
-            piece[j * PIECE + i] = true_colour ? colours.rgb[at] : picture_palette[buffer[at]];
-            clear[j * PIECE + i] = true_colour ? colours.clear[at] : 0;
-        }
-    }
-}
 
 }  // namespace colour

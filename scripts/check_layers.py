@@ -33,8 +33,9 @@ where platform, for the system above it, is its device interfaces
 A folder may always include from itself. fuzz/, tools/, bench/ and tests/
 may include anything. Only the SDL binding includes SDL's headers (and the
 floor program, bench/floor_presenter.cpp, a bare SDL program apart from the
-editor); only platform/portal includes a D-Bus library's (sd-bus, libdbus,
-GDBus).
+editor, and colour/library_pictures.cpp, which uses SDL2_image and its
+surfaces as a library of picture decoders, and starts no part of SDL); only
+platform/portal includes a D-Bus library's (sd-bus, libdbus, GDBus).
 
 Exit status 0 when every include is allowed, 1 when one is not.
 """
@@ -64,8 +65,9 @@ ALLOWED = {
 UNCHECKED = {"fuzz", "tools", "bench", "tests"}
 SDL_HEADER = re.compile(r'^\s*#\s*include\s*<SDL')
 DBUS_HEADER = re.compile(r'^\s*#\s*include\s*<(systemd/sd-bus|dbus/|gio/)')
-# Programs of their own that use SDL directly, outside the editor.
-SDL_PROGRAMS = {"bench/floor_presenter.cpp"}
+# Programs of their own that use SDL directly, outside the editor, and the
+# one reader of pictures through SDL2_image.
+SDL_PROGRAMS = {"bench/floor_presenter.cpp", "bench/picture_bench.cpp", "colour/library_pictures.cpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SKIPPED_DIRS = {".git", "node_modules"}
 # Where the build looks for included files, after the including file's own

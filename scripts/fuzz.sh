@@ -56,6 +56,8 @@ run_one() {
   mkdir -p "$out/work/$t"
   # Fork mode counts the executions of all its workers together.
   [ "$fork" -gt 0 ] && extra=(-fork="$fork" -ignore_crashes=0)
+  # The picture readers' bound: no allocation over 8 MB (fuzz/picture_fuzzer.cpp).
+  case $t in png|picture_*) extra+=(-malloc_limit_mb=8) ;; esac
   "$out/${t}_fuzzer" "${budget[@]}" "${extra[@]}" -print_final_stats=1 \
     -artifact_prefix="$out/findings/$t-" "$out/work/$t" "$root/fuzz/corpus/$t" \
     >"$out/logs/$t.log" 2>&1

@@ -5,8 +5,8 @@
 #   scripts/make_screens.sh [directory, default docs/screens]
 #
 # Writes editor.png, menu.png, prompt.png, notice.png, confirm.png,
-# threshold.png, rgb-editor.png, map.png, pick.png and no-hfont.png (640 x 480
-# each). Needs a built build/.
+# threshold.png, rgb-editor.png, map.png, pick.png, pick-grid.png,
+# pick-sheet.png and no-hfont.png (640 x 480 each). Needs a built build/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 out="$(mkdir -p "${1:-$here/docs/screens}" && cd "${1:-$here/docs/screens}" && pwd)"
@@ -111,6 +111,23 @@ xdotool key Return; sleep 0.5
 point_at 300 200
 shot pick
 click_at 300 200 3            # a right click leaves it
+
+# A sprite sheet larger than the screen: scrolled, snapped to the grid (G),
+# then the whole sheet's question (A), answered no, and left.
+convert -seed 3 -size 1280x960 plasma:fractal -blur 0x1 -colors 64 SHEET.GIF
+menu_click 594 468            # Bmp 파일
+xdotool type --delay 60 "sheet.gif"
+xdotool key Return; sleep 0.5
+point_at 300 200; sleep 0.2
+xdotool key Right Right g; sleep 0.3
+point_at 221 133
+shot pick-grid
+xdotool key a; sleep 0.5
+point_at 500 340
+shot pick-sheet
+click_at 600 360              # 아니오: back to the picture
+xdotool key g; sleep 0.2      # the snap off again
+click_at 300 200 3
 
 kill "$EDITOR_PID"
 wait "$EDITOR_PID" 2>/dev/null || true

@@ -21,6 +21,9 @@
 #   help      the help screen waiting for a button, its lines all shown
 #   credits   the credits screen, the same
 #   pick      the picture pick: "Pcx 파일" on a picture made for the run
+#   pick-grid the picture pick on a sheet of 1280 x 960 (ImageMagick's),
+#             scrolled and snapped to its grid (the keys Right and G), the
+#             line in its corner
 #   chooser   the desktop's file chooser open over the window (Ctrl+O): a
 #             session bus of the run's own, xdg-desktop-portal and its GTK
 #             backend (their CPU is not counted), the editor's screen going
@@ -43,7 +46,7 @@
 # the median per scenario and scale. Needs a built build/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-scenarios=${1:-idle menu drag release prompt confirm browser preview map help credits pick chooser pause floor timer}
+scenarios=${1:-idle menu drag release prompt confirm browser preview map help credits pick pick-grid chooser pause floor timer}
 runs=${2:-3}
 seconds=${3:-10}
 scales=${SCALES:-1 2 3}
@@ -114,6 +117,11 @@ enter() {
       menu_command 504 465; sleep 0.3   # Pcx 파일
       xdotool type --delay 40 pic.pcx; xdotool key Return; sleep 0.3
       point_at 300 200 ;;
+    pick-grid)
+      menu_command 594 465; sleep 0.3   # Bmp 파일
+      xdotool type --delay 40 sheet.gif; xdotool key Return; sleep 0.5
+      point_at 300 200; sleep 0.2; xdotool key Right g; sleep 0.3
+      point_at 310 210 ;;
     chooser)
       point_at 200 200; sleep 0.2; xdotool key ctrl+o
       for ((i = 0; i < 200; i++)); do
@@ -135,6 +143,7 @@ leave() {
 }
 
 "$here/build/e2e/import_pictures" make "$here/build/STAND.PAL" "$work" >/dev/null
+convert -seed 3 -size 1280x960 plasma:fractal -blur 0x1 -colors 64 "$work/SHEET.GIF"
 for scenario in $scenarios; do
   for scale in $scales; do
     screen=$(screen_for_scale "$scale")

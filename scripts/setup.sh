@@ -11,8 +11,8 @@ TILESMITH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # the web build adds. ./run asks for the first (and the third with --web),
 # ./test for all of them.
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libx11-dev libxext-dev libgtest-dev libgmock-dev googletest
-          libbenchmark-dev libpng-dev libimagequant-dev libsystemd-dev unifont python3 gettext)
-TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind strace
+          libbenchmark-dev libpng-dev libimagequant-dev libsdl2-image-dev libsystemd-dev unifont python3 gettext)
+TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick netpbm python3-pil clang libclang-rt-14-dev valgrind strace
                desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
                libglib2.0-bin man-db file lintian dpkg-dev fakeroot chromium tiled libxml2-utils
                libglib2.0-dev dbus-daemon xdg-desktop-portal xdg-desktop-portal-gtk openbox python3-dbus python3-gi)

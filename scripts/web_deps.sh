@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The C libraries of the web build, from Debian's own sources: zlib and
-# libpng (tilekit's sheets and the PNG pictures) and libimagequant (the
-# display palette of a PNG picture that has none), compiled with Emscripten
-# into static libraries under build-web/deps/prefix/.
+# libpng (tilekit's sheets and the PNG pictures), libimagequant (the
+# display palette of a picture that has none), and SDL2's core with
+# SDL2_image's decoders that need no other library (BMP, GIF, IFF, PCX, PNM,
+# QOI, TGA: the picture formats besides PNG), compiled with Emscripten into
+# static libraries under build-web/deps/prefix/.
 #   scripts/web_deps.sh fetch   the Debian source packages into build-web/deps/src/
 #   scripts/web_deps.sh build   fetches what is missing, then builds what is missing
 # The sources come through `apt-get source`, which needs deb-src entries for
@@ -17,7 +19,8 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 jobs=$(( $(nproc 2>/dev/null || echo 2) < 8 ? $(nproc 2>/dev/null || echo 2) : 8 ))
 
 # Debian source package, and the folder apt-get source unpacks it into.
-PACKAGES=("zlib zlib-1.2.13.dfsg" "libpng1.6 libpng1.6-1.6.39" "libimagequant libimagequant-2.17.0")
+PACKAGES=("zlib zlib-1.2.13.dfsg" "libpng1.6 libpng1.6-1.6.39" "libimagequant libimagequant-2.17.0"
+          "libsdl2 libsdl2-2.26.5+dfsg" "libsdl2-image libsdl2-image-2.6.3+dfsg")
 
 fetch() {
   mkdir -p "$src"
@@ -73,10 +76,55 @@ build_libimagequant() {
     cp libimagequant.a "$prefix/lib/" && cp libimagequant.h "$prefix/include/"
 }
 
+# Surfaces, pixel formats and RWops alone: no subsystem of SDL's is started
+# in the web build (the page is its own binding). SDL_LEAN_AND_MEAN leaves
+# out the blitters, run-length surfaces and YUV, which no decoder here
+# uses (14 KB of the module).
+build_sdl2() {
+  local off=()
+  for s in AUDIO VIDEO RENDER EVENTS JOYSTICK HAPTIC HIDAPI POWER THREADS TIMERS SENSOR LOCALE MISC FILESYSTEM LOADSO; do
+    off+=("-DSDL_$s=OFF")
+  done
+  emcmake cmake -S "$src/libsdl2-2.26.5+dfsg" -B "$deps/sdl2-build" -DCMAKE_BUILD_TYPE=Release \
+    "-DCMAKE_C_FLAGS_RELEASE=-Os -DSDL_LEAN_AND_MEAN=1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF "${off[@]}" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" &&
+    cmake --build "$deps/sdl2-build" -j "$jobs" &&
+    cmake --install "$deps/sdl2-build"
+}
+
+# Every source but the Windows one, the formats that need no other library
+# enabled; the others compile to loaders that refuse. Only a GIF's first
+# frame is read: its reader's composing of later frames, the one use of
+# SDL's blitters (150 KB of the module), goes to four functions that refuse.
+build_sdl2_image() {
+  local image="$src/libsdl2-image-2.6.3+dfsg" out="$deps/sdl2-image-build" objects=()
+  local frames=(-DSDL_ConvertSurfaceFormat=web_no_convert -DSDL_UpperBlit=web_no_blit -DSDL_FillRect=web_no_fill
+                -DSDL_DuplicateSurface=web_no_copy)
+  mkdir -p "$out"
+  cat >"$out/no_frames.c" <<'CODE'
+#include "SDL.h"
+SDL_Surface* web_no_convert(SDL_Surface* s, Uint32 f, Uint32 g) { (void)s; (void)f; (void)g; return NULL; }
+int web_no_blit(SDL_Surface* s, const SDL_Rect* a, SDL_Surface* d, SDL_Rect* b) { (void)s; (void)a; (void)d; (void)b; return -1; }
+int web_no_fill(SDL_Surface* d, const SDL_Rect* r, Uint32 c) { (void)d; (void)r; (void)c; return -1; }
+SDL_Surface* web_no_copy(SDL_Surface* s) { (void)s; return NULL; }
+CODE
+  for c in "$image"/IMG*.c "$out/no_frames.c"; do
+    [ "$(basename "$c")" = IMG_WIC.c ] && continue
+    local extra=()
+    [ "$(basename "$c")" = IMG_gif.c ] && extra=("${frames[@]}")
+    emcc -Os -c "$c" -o "$out/$(basename "$c" .c).o" -I"$image" -I"$prefix/include/SDL2" "${extra[@]}" \
+      -DLOAD_BMP -DLOAD_GIF -DLOAD_LBM -DLOAD_PCX -DLOAD_PNM -DLOAD_QOI -DLOAD_TGA || return 1
+    objects+=("$out/$(basename "$c" .c).o")
+  done
+  emar rcs "$prefix/lib/libSDL2_image.a" "${objects[@]}" &&
+    cp "$image/SDL_image.h" "$prefix/include/SDL2/"
+}
+
 build() {
   fetch
   mkdir -p "$prefix/lib" "$prefix/include"
-  for library in zlib:libz.a libpng:libpng16.a libimagequant:libimagequant.a; do
+  for library in zlib:libz.a libpng:libpng16.a libimagequant:libimagequant.a sdl2:libSDL2.a \
+                 sdl2_image:libSDL2_image.a; do
     name=${library%%:*}
     [ -f "$prefix/lib/${library#*:}" ] && continue
     echo "building $name for the web"

@@ -81,6 +81,8 @@ cases=(
     "app/screens/a.cpp|#include \"tilekit/x.h\"|fail"
     "app/screens/a.cpp|#include \"tests/x.h\"|fail"
     "app/screens/a.cpp|#include <SDL.h>|fail"
+    "colour/library_pictures.cpp|#include <SDL_image.h>|pass"
+    "colour/a.cpp|#include <SDL_image.h>|fail"
     "gfx/a.cpp|  #  include \"input/x.h\"|fail"
     "state/a.cpp|#include \"state/missing.h\"|fail"
     "programs/a.cpp|#include \"platform/portal/x.h\"|pass"

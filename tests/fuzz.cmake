@@ -1,7 +1,8 @@
 # Short smoke runs of the libFuzzer targets: each target for 20 000
 # executions from its seed corpus, so that a reader that crashes on the
-# seeds or on their first mutations fails the suite, and so does a target
-# too slow for 100 million executions in an hour on eight cores
+# seeds or on their first mutations fails the suite, and so does an
+# allocation over 8 MB (the decoders' bound, fuzz/picture_fuzzer.cpp) or a
+# target too slow for 100 million executions in an hour on eight cores
 # (tests/fuzz_rate.py). The fuzzers are built with clang in a build
 # directory of their own (build/fuzz), as part of the main build. Long runs:
 # scripts/fuzz.sh.
@@ -25,12 +26,13 @@ ExternalProject_Add(fuzzers
   INSTALL_COMMAND ""
   USES_TERMINAL_BUILD OFF)
 
-set(FUZZ_TARGETS pcx bmp png palette_file fonts tile_file)
+set(FUZZ_TARGETS pcx bmp png palette_file fonts tile_file picture_bmp picture_pcx picture_gif picture_iff picture_tga
+    picture_qoi picture_pnm picture_webp picture_jpeg picture_tiff)
 foreach(target ${FUZZ_TARGETS})
   # New inputs go to a scratch directory, never into the repository's seeds.
   set(scratch ${FUZZ_BUILD_DIR}/smoke/${target})
   add_test(NAME fuzz_smoke_${target}
-    COMMAND sh -c "rm -rf '${scratch}' && mkdir -p '${scratch}' && exec python3 '${CMAKE_CURRENT_SOURCE_DIR}/fuzz_rate.py' '${FUZZ_BUILD_DIR}/${target}_fuzzer' -runs=20000 -seed=1 -artifact_prefix='${scratch}/' '${scratch}' '${CMAKE_SOURCE_DIR}/fuzz/corpus/${target}'")
+    COMMAND sh -c "rm -rf '${scratch}' && mkdir -p '${scratch}' && exec python3 '${CMAKE_CURRENT_SOURCE_DIR}/fuzz_rate.py' '${FUZZ_BUILD_DIR}/${target}_fuzzer' -runs=20000 -seed=1 -malloc_limit_mb=8 -artifact_prefix='${scratch}/' '${scratch}' '${CMAKE_SOURCE_DIR}/fuzz/corpus/${target}'")
   # One fuzzer at a time: the machine is shared.
   set_tests_properties(fuzz_smoke_${target} PROPERTIES LABELS fuzz RESOURCE_LOCK fuzzers TIMEOUT 120)
 endforeach()

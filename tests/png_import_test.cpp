@@ -152,8 +152,9 @@ TEST_F(PngImportTest, PalettePngIsShownPickedAndAllocatedExactlyAsTheBmp) {
 }
 
 // A picture of true colours (RGBA, 300 x 200, fewer than 256 colours, with
-// clear pixels) under either command and any name: shown in its colours, the
-// clear ones as colour 0 of the work; the piece takes its 8-bit colours into
+// clear pixels of alpha 0 and 127 and opaque ones of 128 and 255) under
+// either command and any name: shown in its colours, the clear ones as
+// colour 0 of the work; the piece takes its 8-bit colours into
 // the tile and its clear pixels as index 0; outside the picture, the old
 // backdrop through the picture's display palette.
 TEST_F(PngImportTest, TrueColourPngIsShownAndTakenInItsTrueColours) {
@@ -168,7 +169,7 @@ TEST_F(PngImportTest, TrueColourPngIsShownAndTakenInItsTrueColours) {
         for (int x = 0; x < PW; ++x) {
             const Rgb c = colour_at(x, y);
             uint8_t* p = &rgba[(y * PW + x) * 4];
-            p[0] = c.red, p[1] = c.green, p[2] = c.blue, p[3] = clear_at(x, y) ? 0 : (x % 3 ? 255 : 90);
+            p[0] = c.red, p[1] = c.green, p[2] = c.blue, p[3] = clear_at(x, y) ? (x % 2 ? 0 : 127) : (x % 3 ? 255 : 128);
         }
     const Bytes file = png_files::rgba_png(PW, PH, rgba, png_files::Kind::Rgba);
     harness::write_file("TRUE.BMP", file);

@@ -12,7 +12,8 @@
 
 #include "colour/display_palette.h"
 #include "colour/palette.h"
-#include "colour/png_picture.h"
+#include "colour/picture.h"
+#include "colour/picture_formats.h"
 #include "platform/scripted/scripted.h"
 #include "support/harness.h"
 #include "support/picture_files.h"
@@ -20,49 +21,46 @@
 
 namespace {
 
-using colour::PngRead;
+using colour::PictureRead;
 using png_files::Bytes;
 using png_files::Kind;
 using platform::scripted::Scripted;
 using state::Rgb;
 
-constexpr int W = 640, H = 480, SIZE = W * H;
-constexpr int GUARD = 256;
-constexpr uint8_t OLD = 0x33;
 constexpr Rgb CLEAR_SHOWN{7, 8, 9};
 
+// The PNG reader through read_picture, and the display palette the pick
+// screen shows a picture of true colours through.
 struct PngReaderTest : ::testing::Test {
     Scripted io;
-    Bytes buffer = Bytes(SIZE + GUARD, OLD);
+    std::unique_ptr<colour::Picture> picture = std::make_unique<colour::Picture>();
     Rgb palette[256];
-    std::unique_ptr<colour::PictureColours> colours = std::make_unique<colour::PictureColours>();
+    Bytes shown;
 
     void SetUp() override {
         platform::install(io.devices());
-        std::memset(palette, 0x11, sizeof palette);
+        reset();
     }
-    void TearDown() override {
-        EXPECT_TRUE(std::all_of(buffer.begin() + SIZE, buffer.end(), [](uint8_t b) { return b == OLD; }))
-            << "the reader wrote past the 640 x 480 buffer";
-        EXPECT_TRUE(io.dac_writes.empty()) << "the reader leaves the display to the import command";
-    }
+    void TearDown() override { EXPECT_TRUE(io.dac_writes.empty()) << "the reader leaves the display to the import command"; }
+    // A picture of one pixel stands for the caller's before each read.
     void reset() {
-        std::fill(buffer.begin(), buffer.end(), OLD);
+        ASSERT_TRUE(picture->allocate(1, 1, true));
+        picture->pixels[0] = 0x33;
         std::memset(palette, 0x11, sizeof palette);
-        colours->width = colours->height = 0;
     }
-    PngRead load(const Bytes& file) {
+    PictureRead load(const Bytes& file) {
         const std::string path = harness::temp_path("PICTURE.PNG");
         harness::write_file(path, file);
-        return colour::load_png(path.c_str(), CLEAR_SHOWN, palette, buffer.data(), *colours);
+        return colour::read_picture(path.c_str(), *picture);
     }
-    void expect_nothing_written() const {
-        EXPECT_EQ(std::count(buffer.begin(), buffer.end(), OLD), SIZE + GUARD);
-        EXPECT_TRUE(std::all_of(reinterpret_cast<const uint8_t*>(palette),
-                                reinterpret_cast<const uint8_t*>(palette) + sizeof palette,
-                                [](uint8_t b) { return b == 0x11; }));
-        EXPECT_EQ(colours->width, 0);
-        EXPECT_EQ(colours->height, 0);
+    void show() {
+        shown.assign(size_t(picture->width) * picture->height, 0);
+        ASSERT_TRUE(colour::make_display_palette(*picture, CLEAR_SHOWN, palette, shown.data()));
+    }
+    void expect_nothing_changed() const {
+        EXPECT_EQ(picture->width, 1);
+        EXPECT_EQ(picture->height, 1);
+        EXPECT_EQ(picture->pixels[0], 0x33);
     }
 };
 
@@ -91,8 +89,9 @@ struct KindCase {
 };
 
 // Every colour type but the palette, at each of its depths, interlaced and
-// not: the kept colours are the picture's own at 8 bits, the fully clear
-// pixels are flagged, and a picture of at most 256 colours is shown exactly.
+// not: the kept colours are the picture's own at 8 bits, the pixels of alpha
+// below 128 are clear (those of 128 are not), and a picture of at most 256
+// colours is shown exactly.
 TEST_F(PngReaderTest, EveryKindKeepsItsTrueColoursAndShowsThemExactly) {
     const KindCase cases[] = {
         {Kind::Rgb, 8, false},  {Kind::Rgb, 16, false},  {Kind::Rgba, 8, false},     {Kind::Rgba, 16, false},
@@ -113,9 +112,11 @@ TEST_F(PngReaderTest, EveryKindKeepsItsTrueColoursAndShowsThemExactly) {
             o.interlaced = interlaced;
             o.colour_key = c.colour_key;
             o.key[0] = key.red, o.key[1] = key.green, o.key[2] = key.blue;
-            ASSERT_EQ(load(png_files::rgba_png(PW, PH, rgba, c.kind, o)), PngRead::Read);
-            ASSERT_EQ(colours->width, PW);
-            ASSERT_EQ(colours->height, PH);
+            ASSERT_EQ(load(png_files::rgba_png(PW, PH, rgba, c.kind, o)), PictureRead::Read);
+            ASSERT_FALSE(picture->indexed);
+            ASSERT_EQ(picture->width, PW);
+            ASSERT_EQ(picture->height, PH);
+            show();
             const bool grey = c.kind == Kind::Grey || c.kind == Kind::GreyAlpha;
             const bool has_alpha = c.kind == Kind::GreyAlpha || c.kind == Kind::Rgba;
             std::vector<Rgb> shown_order;
@@ -131,15 +132,13 @@ TEST_F(PngReaderTest, EveryKindKeepsItsTrueColoursAndShowsThemExactly) {
                         const Rgb k = grey ? Rgb{png_files::grey_seen(key.red, c.depth), 0, 0} : key;
                         clear = grey ? want.red == k.red : want == k;
                     }
-                    const int at = y * W + x;
-                    ASSERT_EQ(colours->rgb[at], want) << x << "," << y;
-                    ASSERT_EQ(colours->clear[at], clear) << x << "," << y;
-                    const Rgb shown = clear ? CLEAR_SHOWN : want;
-                    ASSERT_EQ(palette[buffer[at]], shown) << x << "," << y;
-                    if (std::find(shown_order.begin(), shown_order.end(), shown) == shown_order.end())
-                        shown_order.push_back(shown);
+                    ASSERT_EQ(picture->colour(x, y), want) << x << "," << y;
+                    ASSERT_EQ(picture->clear(x, y), clear) << x << "," << y;
+                    const Rgb seen = clear ? CLEAR_SHOWN : want;
+                    ASSERT_EQ(palette[shown[y * PW + x]], seen) << x << "," << y;
+                    if (std::find(shown_order.begin(), shown_order.end(), seen) == shown_order.end())
+                        shown_order.push_back(seen);
                 }
-                ASSERT_EQ(std::count(buffer.begin() + y * W + PW, buffer.begin() + (y + 1) * W, OLD), W - PW);
             }
             // The colours in the order they first occur, then black but for
             // the square cursor's white.
@@ -147,14 +146,13 @@ TEST_F(PngReaderTest, EveryKindKeepsItsTrueColoursAndShowsThemExactly) {
                 const Rgb unused = i == 254 ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
                 ASSERT_EQ(palette[i], (i < shown_order.size() ? shown_order[i] : unused)) << "entry " << i;
             }
-            EXPECT_EQ(std::count(buffer.begin() + PH * W, buffer.begin() + SIZE, OLD), SIZE - PH * W);
         }
     }
 }
 
 // An indexed PNG keeps its indices and its palette at every depth; the
-// entries its palette lacks are black, and its tRNS entries of alpha 0 alone
-// make pixels clear.
+// entries its palette lacks are black, and its tRNS entries of alpha below
+// 128 alone make pixels clear.
 TEST_F(PngReaderTest, IndexedPngKeepsItsIndicesAndPaletteAtEveryDepth) {
     const Bytes full = picture_files::test_palette();
     for (const int depth : {1, 2, 4, 8}) {
@@ -167,28 +165,29 @@ TEST_F(PngReaderTest, IndexedPngKeepsItsIndicesAndPaletteAtEveryDepth) {
             for (size_t k = 0; k < indices.size(); ++k) indices[k] = static_cast<uint8_t>((k * 7 + k / PW) % entries);
             const Bytes alphas = depth == 1 ? Bytes{255, 0} : Bytes{255, 0, 128};  // entry 1 alone is clear
             const Bytes plte(full.begin(), full.begin() + 3 * entries);
-            ASSERT_EQ(load(png_files::indexed_png(PW, PH, indices, plte, depth, interlaced, alphas)), PngRead::Read);
+            ASSERT_EQ(load(png_files::indexed_png(PW, PH, indices, plte, depth, interlaced, alphas)), PictureRead::Read);
+            ASSERT_TRUE(picture->indexed);
+            ASSERT_EQ(picture->width, PW);
+            ASSERT_EQ(picture->height, PH);
             for (int i = 0; i < 256; ++i) {
                 const Rgb want = i < entries ? Rgb{full[3 * i], full[3 * i + 1], full[3 * i + 2]} : Rgb{0, 0, 0};
-                ASSERT_EQ(palette[i], want) << "entry " << i;
+                ASSERT_EQ(picture->palette[i], want) << "entry " << i;
+                ASSERT_EQ(picture->clear_entry[i], i == 1) << "entry " << i;
             }
             for (int y = 0; y < PH; ++y)
                 for (int x = 0; x < PW; ++x) {
                     const uint8_t index = indices[y * PW + x];
-                    ASSERT_EQ(buffer[y * W + x], index);
-                    ASSERT_EQ(colours->rgb[y * W + x], palette[index]);
-                    ASSERT_EQ(colours->clear[y * W + x], index == 1);
+                    ASSERT_EQ(picture->pixels[y * PW + x], index);
+                    ASSERT_EQ(picture->colour(x, y), picture->palette[index]);
+                    ASSERT_EQ(picture->clear(x, y), index == 1);
                 }
-            for (int y = 0; y < H; ++y)
-                ASSERT_EQ(std::count(buffer.begin() + y * W + (y < PH ? PW : 0), buffer.begin() + (y + 1) * W, OLD),
-                          y < PH ? W - PW : W) << "row " << y;
         }
     }
 }
 
-// Larger than the screen: the upper-left 640 x 480, wherever the picture
-// goes past the screen, and the rest of the buffer as it was.
-TEST_F(PngReaderTest, LargePicturesKeepTheirUpperLeft640By480) {
+// Larger than the screen: kept whole, wherever the picture goes past the
+// screen.
+TEST_F(PngReaderTest, LargePicturesAreKeptWhole) {
     struct Case {
         int width, height;
         bool interlaced;
@@ -200,25 +199,25 @@ TEST_F(PngReaderTest, LargePicturesKeepTheirUpperLeft640By480) {
         for (size_t k = 3; k < rgba.size(); k += 4) rgba[k] = 255;
         png_files::Options o;
         o.interlaced = c.interlaced;
-        ASSERT_EQ(load(png_files::rgba_png(c.width, c.height, rgba, Kind::Rgb, o)), PngRead::Read);
-        const int kw = std::min(c.width, W), kh = std::min(c.height, H);
-        EXPECT_EQ(colours->width, kw);
-        EXPECT_EQ(colours->height, kh);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                if (x < kw && y < kh) {
-                    ASSERT_EQ(colours->rgb[y * W + x], source_colour(x, y)) << x << "," << y;
-                    ASSERT_EQ(palette[buffer[y * W + x]], source_colour(x, y)) << x << "," << y;
-                } else {
-                    ASSERT_EQ(buffer[y * W + x], OLD) << x << "," << y;
-                }
+        ASSERT_EQ(load(png_files::rgba_png(c.width, c.height, rgba, Kind::Rgb, o)), PictureRead::Read);
+        EXPECT_EQ(picture->width, c.width);
+        EXPECT_EQ(picture->height, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                ASSERT_EQ(picture->colour(x, y), source_colour(x, y)) << x << "," << y;
+                ASSERT_FALSE(picture->clear(x, y)) << x << "," << y;
             }
+        show();
+        for (int y = 0; y < c.height; y += 7)
+            for (int x = 0; x < c.width; x += 5)
+                ASSERT_EQ(palette[shown[size_t(y) * c.width + x]], source_colour(x, y)) << x << "," << y;
     }
 }
 
 // More than 256 colours: the display palette approximates them, the kept
 // colours stay exact.
 TEST_F(PngReaderTest, PictureOfManyColoursIsShownThroughAQuantisedPalette) {
+    constexpr int W = 640, H = 480, SIZE = W * H;
     Bytes rgba(static_cast<size_t>(SIZE) * 4);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
@@ -226,19 +225,20 @@ TEST_F(PngReaderTest, PictureOfManyColoursIsShownThroughAQuantisedPalette) {
             p[0] = static_cast<uint8_t>(x * 255 / 639), p[1] = static_cast<uint8_t>(y * 255 / 479);
             p[2] = static_cast<uint8_t>((x + y) * 255 / 1118), p[3] = 255;
         }
-    ASSERT_EQ(load(png_files::rgba_png(W, H, rgba, Kind::Rgb)), PngRead::Read);
+    ASSERT_EQ(load(png_files::rgba_png(W, H, rgba, Kind::Rgb)), PictureRead::Read);
+    show();
     long total = 0;
     int worst = 0;
     for (int k = 0; k < SIZE; ++k) {
         const Rgb want{rgba[4 * k], rgba[4 * k + 1], rgba[4 * k + 2]};
-        ASSERT_EQ(colours->rgb[k], want) << k;
-        const int d = colour::colour_distance(palette[buffer[k]], want);
+        ASSERT_EQ(picture->colour(k % W, k / W), want) << k;
+        const int d = colour::colour_distance(palette[shown[k]], want);
         total += d;
         worst = std::max(worst, d);
     }
     EXPECT_LT(static_cast<double>(total) / SIZE, 18.0) << "mean distance of the colours shown";
     EXPECT_LT(worst, 96);
-    std::set<int> used(buffer.begin(), buffer.begin() + SIZE);
+    std::set<int> used(shown.begin(), shown.end());
     EXPECT_GT(used.size(), 128u) << "the palette is used";
     EXPECT_LT(*used.rbegin(), 254) << "entry 254 is kept for the square cursor";
     EXPECT_EQ(palette[254], (Rgb{255, 255, 255}));
@@ -247,10 +247,11 @@ TEST_F(PngReaderTest, PictureOfManyColoursIsShownThroughAQuantisedPalette) {
     reset();
     Bytes all(16 * 16 * 4, 255);
     for (int k = 0; k < 256; ++k) all[4 * k] = static_cast<uint8_t>(k), all[4 * k + 1] = static_cast<uint8_t>(k * 7);
-    ASSERT_EQ(load(png_files::rgba_png(16, 16, all, Kind::Rgba)), PngRead::Read);
+    ASSERT_EQ(load(png_files::rgba_png(16, 16, all, Kind::Rgba)), PictureRead::Read);
+    show();
     for (int k = 0; k < 256; ++k) {
         const Rgb want{all[4 * k], all[4 * k + 1], 255};
-        ASSERT_EQ(palette[buffer[k / 16 * W + k % 16]], want) << k;
+        ASSERT_EQ(palette[shown[k]], want) << k;
         ASSERT_EQ(palette[k], want) << k;  // in the order they first occur
     }
 }
@@ -293,8 +294,8 @@ Bytes with_size(const Bytes& png, uint32_t width, uint32_t height) {
     return assemble(c);
 }
 
-// Damaged, truncated or too large: Unreadable, and nothing of the caller's
-// written; the limits themselves are taken.
+// Damaged, truncated or too large: Unreadable, and the caller's picture as
+// it was; the limits themselves are taken.
 TEST_F(PngReaderTest, DamagedTruncatedOrTooLargePicturesAreRefusedWithNothingWritten) {
     const Bytes good = png_files::rgba_png(40, 30, source_rgba(40, 30), Kind::Rgba);
     const Bytes indexed = png_files::indexed_png(40, 30, Bytes(1200, 3), picture_files::test_palette());
@@ -338,20 +339,25 @@ TEST_F(PngReaderTest, DamagedTruncatedOrTooLargePicturesAreRefusedWithNothingWri
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         reset();
-        EXPECT_EQ(load(c.file), PngRead::Unreadable);
-        expect_nothing_written();
+        EXPECT_EQ(load(c.file), PictureRead::Unreadable);
+        expect_nothing_changed();
     }
-    // At the limits: 16384 pixels wide is read, its first 640 columns kept.
-    reset();
-    ASSERT_EQ(load(png_files::striped_grey_png(16384, 2)), PngRead::Read);
-    EXPECT_EQ(colours->width, 640);
-    EXPECT_EQ(colours->height, 2);
-    EXPECT_EQ(colours->rgb[639], (Rgb{255, 255, 255}));
-    EXPECT_EQ(colours->rgb[638], (Rgb{0, 0, 0}));
-    EXPECT_EQ(colours->rgb[W + 2], (Rgb{255, 255, 255}));  // 16384 + 2 is a multiple of 3
-    EXPECT_EQ(colours->rgb[W + 1], (Rgb{0, 0, 0}));
+    // At the limits: 16384 pixels wide is read whole, and 2^26 pixels.
+    for (const auto& [width, height] : {std::pair{16384u, 2u}, std::pair{8192u, 8192u}}) {
+        reset();
+        ASSERT_EQ(load(png_files::striped_grey_png(width, height)), PictureRead::Read) << width << " x " << height;
+        ASSERT_EQ(picture->width, int(width));
+        ASSERT_EQ(picture->height, int(height));
+        for (const auto& [x, y] : {std::pair{0u, 0u}, std::pair{639u, 0u}, std::pair{width - 1, 1u},
+                                   std::pair{width - 2, height - 1}, std::pair{width - 1, height - 1}}) {
+            const uint8_t v = (uint64_t(y) * width + x) % 3 == 0 ? 255 : 0;
+            ASSERT_EQ(picture->colour(int(x), int(y)), (Rgb{v, v, v})) << x << "," << y;
+        }
+    }
 }
 
+// read_picture opens only a regular file, and only the PNG signature makes
+// a file a PNG.
 TEST_F(PngReaderTest, OnlyARegularFileIsOpenedAndOnlyThePngSignatureIsAPng) {
     const std::string missing = harness::temp_path("NONE.PNG");
     const std::string directory = harness::temp_path("DIR.PNG");
@@ -359,11 +365,9 @@ TEST_F(PngReaderTest, OnlyARegularFileIsOpenedAndOnlyThePngSignatureIsAPng) {
     const std::string fifo = harness::temp_path("FIFO.PNG");  // no writer: must not wait
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& name : {missing, directory, fifo, std::string("/dev/zero")}) {
-        EXPECT_EQ(colour::load_png(name.c_str(), CLEAR_SHOWN, palette, buffer.data(), *colours), PngRead::NotOpened)
-            << name;
-        EXPECT_FALSE(colour::is_png_file(name.c_str())) << name;
+        EXPECT_EQ(colour::read_picture(name.c_str(), *picture), PictureRead::NotOpened) << name;
     }
-    expect_nothing_written();
+    expect_nothing_changed();
 
     const Bytes png = png_files::indexed_png(2, 2, {0, 1, 1, 0}, picture_files::test_palette());
     struct Case {
@@ -378,37 +382,35 @@ TEST_F(PngReaderTest, OnlyARegularFileIsOpenedAndOnlyThePngSignatureIsAPng) {
         {picture_files::bmp_file(picture_files::test_palette(), Bytes(16, 1)), false},
         {picture_files::pcx_image(2, 2, {1, 2, 3, 4}, picture_files::test_palette()), false},
     };
-    const std::string path = harness::temp_path("SIGN.PNG");
     for (const Case& c : cases) {
-        harness::write_file(path, c.file);
-        EXPECT_EQ(colour::is_png_file(path.c_str()), c.png) << c.file.size() << " bytes";
+        colour::PictureHeader header;
+        colour::read_picture_header(c.file.data(), c.file.size(), header);
+        EXPECT_EQ(header.format == colour::PictureFormat::Png, c.png) << c.file.size() << " bytes";
     }
 }
 
-// A piece takes the true colours where the picture has them and the shown
-// index's palette colour outside the picture.
-TEST(TakePiece, TrueColoursInsideThePictureThePaletteOutside) {
-    auto colours = std::make_unique<colour::PictureColours>();
-    colours->width = 20;
-    colours->height = 10;
-    Bytes buffer(SIZE);
-    Rgb picture_palette[256];
-    for (int i = 0; i < 256; ++i) picture_palette[i] = {static_cast<uint8_t>(i), 1, 2};
-    for (int k = 0; k < SIZE; ++k) {
-        buffer[k] = static_cast<uint8_t>(k * 3);
-        colours->rgb[k] = {static_cast<uint8_t>(k), static_cast<uint8_t>(k >> 8), 200};
-        colours->clear[k] = k % 7 == 0;
+// A piece takes the picture's colours and clear pixels, and is clear where
+// it reaches past the picture.
+TEST(PicturePiece, ThePicturesColoursInsideClearOutside) {
+    colour::Picture picture;
+    ASSERT_TRUE(picture.allocate(20, 10, false));
+    for (int k = 0; k < 200; ++k) {
+        uint8_t* p = &picture.pixels[size_t(k) * 4];
+        p[0] = static_cast<uint8_t>(k), p[1] = static_cast<uint8_t>(k >> 8), p[2] = 200;
+        p[3] = k % 7 == 0 ? 127 : k % 7 == 1 ? 128 : 255;
     }
     Rgb piece[256];
     uint8_t clear[256];
-    for (const auto& [x, y] : {std::pair{10, 0}, std::pair{0, 0}, std::pair{624, 464}}) {
-        colour::take_piece(*colours, picture_palette, buffer.data(), x, y, piece, clear);
+    for (const auto& [x, y] : {std::pair{10, 0}, std::pair{0, 0}, std::pair{4, -6}, std::pair{19, 9}}) {
+        colour::picture_piece(picture, x, y, piece, clear);
         for (int j = 0; j < 16; ++j)
             for (int i = 0; i < 16; ++i) {
-                const int at = (y + i) * W + x + j;
-                const bool inside = x + j < 20 && y + i < 10;
-                ASSERT_EQ(piece[j * 16 + i], inside ? colours->rgb[at] : picture_palette[buffer[at]]) << j << "," << i;
-                ASSERT_EQ(clear[j * 16 + i], inside && at % 7 == 0) << j << "," << i;
+                const int px = x + j, py = y + i, at = py * 20 + px;
+                const bool inside = px >= 0 && px < 20 && py >= 0 && py < 10;
+                if (inside) {
+                    ASSERT_EQ(piece[j * 16 + i], (Rgb{uint8_t(at), uint8_t(at >> 8), 200})) << j << "," << i;
+                }
+                ASSERT_EQ(clear[j * 16 + i], !inside || at % 7 == 0) << j << "," << i;
             }
     }
 }

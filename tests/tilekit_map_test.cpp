@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "p.png: holds 1024 distinct tiles; a work holds at most 1000"},
         Refused{"distinct_tiles_flips", "convert -size 512x512 xc: +noise Random p.png", "split p.png w.til --flips",
                 "p.png: holds 1024 distinct tiles (flips and turns of one counted once)"},
-        Refused{"not_a_picture", "echo 'a text' > p.png", "split p.png w.til", "p.png: not a PNG, PCX or BMP picture"},
+        Refused{"not_a_picture", "echo 'a text' > p.png", "split p.png w.til", "p.png: not a picture tilekit reads"},
         Refused{"truncated", "convert -size 64x64 xc: +noise Random full.png && head -c 2000 full.png > p.png",
                 "split p.png w.til", "p.png: not a valid PNG"},
         Refused{"missing", "true", "split p.png w.til", "p.png: cannot open"},

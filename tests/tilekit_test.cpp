@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"too_many_tiles", "import many.png kept.til", "holds 1001 tiles; a work holds at most 1000"},
         Refused{"huge", "import huge.png new.til", "100000 x 100000 pixels is too large"},
         Refused{"truncated", "import cut.png new.til", "cut.png: not a valid PNG"},
-        Refused{"not_png", "import text.png new.til", "text.png: not a PNG file"},
+        Refused{"not_png", "import text.png new.til", "text.png: not a picture tilekit reads"},
         Refused{"all_transparent", "import empty.png new.til", "holds no tiles"},
         Refused{"extrusion_differs", "import one.png new.til --extrude 2",
                 "16 x 16 pixels is not a whole number of 16 x 16 tiles with margin 0, spacing 0, extrude 2"},

@@ -13,6 +13,7 @@
 #include "tilekit/layout.h"
 #include "tilekit/map_commands.h"
 #include "tilekit/palette_files.h"
+#include "tilekit/picture_sheet.h"
 #include "tilekit/png_sheet.h"
 #include "tilekit/refusal.h"
 #include "tilekit/sheet_export.h"
@@ -185,9 +186,12 @@ int import_sheet_command(const Arguments& a) {
     }
     const std::vector<uint8_t> bytes = read_whole_file(sheet_path, 256u << 20);
     const Layout layout = a.layout;
-    const Sheet sheet = decode_png(bytes.data(), bytes.size(), sheet_path, [&](uint32_t width, uint32_t height) {
-        sheet_grid(width, height, layout);
-    });
+    const SizeCheck check = [&](uint32_t width, uint32_t height) { sheet_grid(width, height, layout); };
+    // A PNG through tilekit's own reader (it keeps the sheet's tile count),
+    // any other picture through the editor's.
+    const bool png = bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0;
+    const Sheet sheet = png ? decode_png(bytes.data(), bytes.size(), sheet_path, check)
+                            : read_picture_sheet(sheet_path, bytes.data(), bytes.size(), check);
     const auto held = fresh_work();
     std::memcpy(held->palette, start, sizeof start);
     const SheetImport result = import_sheet(*held, sheet, layout, state::TILE_CAPACITY);

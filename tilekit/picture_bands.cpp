@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
-#include "colour/pictures.h"
+#include "colour/picture.h"
+#include "colour/picture_formats.h"
 #include "tilekit/files.h"
 #include "tilekit/png_sheet.h"
 #include "tilekit/refusal.h"
@@ -16,32 +18,39 @@ namespace {
 // of tiles.
 constexpr size_t MAX_PICTURE_BYTES = size_t(256) << 20;
 
-bool has_extension(const std::string& path, const char* extension) {
-    const size_t n = std::strlen(extension);
-    if (path.size() < n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        char c = path[path.size() - n + i];
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        if (c != extension[i]) return false;
+// Every other format through the editor's picture reader, whole: its
+// header's size refused before any pixel is decoded, as the pick refuses it.
+void read_whole_picture(const std::string& path, const std::vector<uint8_t>& bytes, const PictureStart& start,
+                        const PictureBand& band) {
+    colour::PictureHeader header;
+    if (!colour::read_picture_header(bytes.data(), bytes.size(), header)) {
+        if (header.format == colour::PictureFormat::Unknown)
+            refuse(path + ": not a picture tilekit reads (PNG, BMP, PCX, GIF, IFF, TGA, QOI, PNM, WebP, JPEG, TIFF)");
+        refuse(path + ": a damaged " + colour::format_name(header.format) + " header");
     }
-    return true;
-}
-
-// As the picture import reads them: 640 x 480 indices and the file's 256
-// colours, whatever the file's header says.
-void read_screen_picture(const std::string& path, colour::PictureReader reader, const PictureStart& start,
-                         const PictureBand& band) {
+    if (!colour::size_taken(header.width, header.height))
+        refuse(path + ": " + std::to_string(header.width) + " x " + std::to_string(header.height) +
+               " pixels is more than a picture may have (16384 a side, 2^26 in all)");
+    const auto picture = std::make_unique<colour::Picture>();
+    switch (colour::read_picture(path.c_str(), *picture)) {
+        case colour::PictureRead::Read: break;
+        case colour::PictureRead::NotOpened: refuse(path + ": cannot be opened");
+        case colour::PictureRead::Unreadable:
+            refuse(path + ": a damaged or unreadable " + colour::format_name(header.format));
+    }
     PictureKind kind;
-    kind.width = colour::PICTURE_WIDTH;
-    kind.height = colour::PICTURE_HEIGHT;
-    kind.indexed = true;
-    kind.palette.resize(state::PALETTE_SIZE);
-    kind.alpha.assign(state::PALETTE_SIZE, 255);
-    const auto pixels = std::make_unique<uint8_t[]>(colour::PICTURE_SIZE);
-    if (!reader(path.c_str(), kind.palette.data(), pixels.get())) refuse(path + ": cannot open it as a picture");
+    kind.width = uint32_t(picture->width);
+    kind.height = uint32_t(picture->height);
+    kind.indexed = picture->indexed;
+    if (kind.indexed) {
+        kind.palette.assign(picture->palette, picture->palette + picture->palette_size);
+        kind.alpha.resize(kind.palette.size());
+        for (size_t i = 0; i < kind.alpha.size(); ++i) kind.alpha[i] = picture->clear_entry[i] ? 0 : 255;
+    }
     start(kind);
+    const size_t row_bytes = size_t(kind.width) * kind.pixel_bytes();
     for (uint32_t b = 0; b < kind.height / BAND_ROWS; ++b)
-        band(pixels.get() + size_t(b) * BAND_ROWS * colour::PICTURE_WIDTH, colour::PICTURE_WIDTH);
+        band(picture->pixels.get() + size_t(b) * BAND_ROWS * row_bytes, row_bytes);
 }
 
 }  // namespace
@@ -63,9 +72,7 @@ void read_picture_bands(const std::string& path, const PictureStart& start, cons
                          band);
         return;
     }
-    if (has_extension(path, ".pcx")) return read_screen_picture(path, colour::load_pcx, start, band);
-    if (has_extension(path, ".bmp")) return read_screen_picture(path, colour::load_bmp, start, band);
-    refuse(path + ": not a PNG, PCX or BMP picture");
+    read_whole_picture(path, bytes, start, band);
 }
 
 }  // namespace tilekit

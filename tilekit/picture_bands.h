@@ -1,8 +1,10 @@
-// A picture read in bands of 16 rows, from the top, so that one of 16384 x
-// 16384 pixels is taken in without being held whole: a PNG through libpng
-// (by its signature, whatever its name), a PCX or BMP (by the name's
-// extension) as the editor's picture import reads them, 640 x 480 pixels of
-// 256 colours. The one place where split reads a picture.
+// A picture read in bands of 16 rows, from the top: a PNG through libpng
+// (by its signature, whatever its name), so that one of 16384 x 16384
+// pixels is taken in without being held whole; a picture of every other
+// format the editor reads (BMP, PCX, GIF, IFF, TGA, QOI, PNM, WebP, JPEG,
+// TIFF, known by its content) through the editor's own reader
+// (colour::read_picture), whole, as the picture pick reads it. The one
+// place where split reads a picture.
 #pragma once
 
 #include <cstddef>
@@ -27,9 +29,10 @@ struct PictureKind {
     size_t pixel_bytes() const { return indexed ? 1 : 4; }
 };
 
-// Told the picture's size and kind before any pixel memory is taken; it
-// refuses (throws) what it will not take, a height that is not a whole
-// number of bands among it.
+// Told the picture's size and kind before any pixel memory is taken for a
+// PNG (a picture of another format is decoded first, its header's size
+// refused beyond colour::size_taken before that); it refuses (throws) what
+// it will not take, a height that is not a whole number of bands among it.
 using PictureStart = std::function<void(const PictureKind&)>;
 // BAND_ROWS rows of width * pixel_bytes() bytes, row_bytes apart.
 using PictureBand = std::function<void(const uint8_t* rows, size_t row_bytes)>;

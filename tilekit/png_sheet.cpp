@@ -169,9 +169,10 @@ Sheet sheet_kind(const ReadGuard& guard, const std::string& name) {
 
 bool Sheet::transparent(uint32_t x, uint32_t y) const {
     const size_t at = size_t(y) * width + x;
-    if (!indexed) return rgba[at * 4 + 3] == 0;
+    // As the editor's pictures: alpha below 128 is transparent.
+    if (!indexed) return rgba[at * 4 + 3] < 128;
     const uint8_t index = indices[at];
-    return index < plte_alpha.size() && plte_alpha[index] == 0;
+    return index < plte_alpha.size() && plte_alpha[index] < 128;
 }
 
 Sheet decode_png(const uint8_t* data, size_t size, const std::string& name, const SizeCheck& check) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "colour/allocate.h"
+#include "colour/picture.h"
 #include "tilekit/refusal.h"
 
 namespace tilekit {
@@ -140,11 +141,11 @@ void take_band(const uint8_t* rows, size_t row_bytes, uint32_t columns, Distinct
     for (uint32_t column = 0; column < columns; ++column) {
         const uint8_t* from = rows + column * CELL_ROW;
         for (int y = 0; y < SIDE; ++y) std::memcpy(cell.bytes + y * CELL_ROW, from + y * row_bytes, CELL_ROW);
-        // Fully transparent pixels are all index 0 in the end, whatever
-        // colour the picture gives them.
+        // Transparent pixels (alpha below 128) are all index 0 in the end,
+        // whatever colour the picture gives them.
         if constexpr (PIXEL_BYTES == 4)
             for (int p = 0; p < CELL_PIXELS; ++p)
-                if (cell.bytes[p * 4 + 3] == 0) std::memset(cell.bytes + p * 4, 0, 4);
+                if (cell.bytes[p * 4 + 3] < colour::OPAQUE_FROM_ALPHA) std::memset(cell.bytes + p * 4, 0, 4);
         out[column] = cells.take(cell.bytes);
     }
 }
@@ -159,7 +160,7 @@ void check_size(const std::string& path, const PictureKind& kind) {
 }
 
 // The tile's pixels as a piece of colours in tile order (column by column),
-// with its fully transparent pixels.
+// with its transparent pixels (alpha below 128).
 void tile_piece(const PictureKind& kind, const uint8_t* cell, state::Rgb* piece, uint8_t* clear) {
     for (int y = 0; y < SIDE; ++y)
         for (int x = 0; x < SIDE; ++x) {
@@ -167,10 +168,10 @@ void tile_piece(const PictureKind& kind, const uint8_t* cell, state::Rgb* piece,
             const uint8_t* p = cell + (y * SIDE + x) * kind.pixel_bytes();
             if (kind.indexed) {
                 piece[at] = kind.palette[*p];
-                clear[at] = kind.alpha[*p] == 0;
+                clear[at] = kind.alpha[*p] < colour::OPAQUE_FROM_ALPHA;
             } else {
                 piece[at] = {p[0], p[1], p[2]};
-                clear[at] = p[3] == 0;
+                clear[at] = p[3] < colour::OPAQUE_FROM_ALPHA;
             }
         }
 }

@@ -108,9 +108,17 @@ std::string folder_of(const std::string& path) {
         case Asked::OpenPicture:
             request.title = utf8_of(OPEN_PICTURE);
             if (!picture_folder.empty()) request.folder = picture_folder;
+            // Every format the pick reads (colour/picture.h), which knows
+            // a file by its content: the patterns only help the chooser.
             request.filters = {{utf8_of(PICTURES),
-                                {"*.png", "*.PNG", "*.bmp", "*.BMP", "*.pcx", "*.PCX"},
-                                {"image/png", "image/bmp", "image/x-bmp", "image/vnd.zbrush.pcx", "image/x-pcx"}},
+                                {"*.png", "*.PNG", "*.bmp", "*.BMP", "*.pcx", "*.PCX", "*.gif", "*.GIF", "*.lbm",
+                                 "*.LBM", "*.iff", "*.IFF", "*.bbm", "*.BBM", "*.tga", "*.TGA", "*.qoi", "*.QOI",
+                                 "*.pnm", "*.PNM", "*.pbm", "*.PBM", "*.pgm", "*.PGM", "*.ppm", "*.PPM", "*.webp",
+                                 "*.WEBP", "*.jpg", "*.JPG", "*.jpeg", "*.JPEG", "*.tif", "*.TIF", "*.tiff", "*.TIFF"},
+                                {"image/png", "image/bmp", "image/x-bmp", "image/vnd.zbrush.pcx", "image/x-pcx",
+                                 "image/gif", "image/x-ilbm", "image/x-tga", "image/qoi",
+                                 "image/x-portable-anymap", "image/x-portable-bitmap", "image/x-portable-graymap",
+                                 "image/x-portable-pixmap", "image/webp", "image/jpeg", "image/tiff"}},
                                all_files()};
             break;
     }

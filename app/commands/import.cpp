@@ -1,139 +1,119 @@
 #include "app/commands/import.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
-#include <string>
+#include <new>
 
-#include "app/screens/dialogs.h"
 #include "app/commands/file_commands.h"
+#include "app/screens/dialogs.h"
+#include "app/screens/editor.h"
+#include "app/screens/picture_pick.h"
 #include "colour/allocate.h"
+#include "colour/display_palette.h"
 #include "colour/palette.h"
-#include "colour/pictures.h"
-#include "colour/png_picture.h"
-#include "gfx/display.h"
-#include "gfx/draw.h"
 #include "gfx/language.h"
-#include "gfx/screen_passes.h"
 #include "input/mouse.h"
 #include "state/state.h"
 
 namespace app {
 
 using namespace state;
-using colour::PICTURE_HEIGHT;
-using colour::PICTURE_SIZE;
-using colour::PICTURE_WIDTH;
 using colour::set_palette;
 
 namespace {
-
-constexpr int PIECE = 16;
-// The pointer reaches the screen's right and bottom edges, where the square
-// would leave the buffer; a pick there takes the last piece inside it.
-constexpr int16_t LAST_PIECE_X = PICTURE_WIDTH - PIECE;   // 624
-constexpr int16_t LAST_PIECE_Y = PICTURE_HEIGHT - PIECE;  // 464
-
-// Decodes the picture into the BackdropBuffer: a PNG by its own reader
-// whichever command was chosen, anything else by the command's. nullptr, or
-// the notice that says why not.
-const char* read_picture(colour::PictureReader reader, const char* path, Rgb* picture_palette,
-                         colour::PictureColours& colours) {
-    constexpr gfx::Text cannot_open = TR("그림을 열 수 없습니다");
-    constexpr gfx::Text cannot_read = TR("그림을 읽지 못합니다");
-    colours.width = colours.height = 0;
-    if (!colour::is_png_file(path)) return reader(path, picture_palette, BackdropBuffer) ? nullptr : static_cast<const char*>(cannot_open);
-    switch (colour::load_png(path, Palette[0], picture_palette, BackdropBuffer, colours)) {
-        case colour::PngRead::Read: return nullptr;
-        case colour::PngRead::NotOpened: return cannot_open;
-        case colour::PngRead::Unreadable: break;
-    }
-    return cannot_read;
-}
 
 void show_palette_again() {
     set_palette(Palette);
     input::mouse_set_cursor(input::arrow_cursor);
 }
 
-// The first byte of every PCX file.
-constexpr uint8_t PCX_MANUFACTURER = 0x0A;
+// The pick once the picture's path is known; shown_name (at most 21 bytes)
+// is the notice's second line. tell: a picture refused is also named on
+// stderr.
+void pick_from(const std::string& path, const char* shown_name, bool tell);
 
-// The flow of the commands once the picture's path is known; name is the
-// notice's second line. tell: a picture refused is also named on stderr.
-void pick_from(colour::PictureReader reader, const std::string& path, const char* name, bool tell) {
-    using namespace input;
-    // The picture's colours, held while the command runs, and a PNG's true
-    // colours (1.2 MB, not for the stack).
-    Rgb picture_palette[PALETTE_SIZE];
-    const auto picture_colours = std::make_unique<colour::PictureColours>();
-    if (const char* failure = read_picture(reader, path.c_str(), picture_palette, *picture_colours)) {
-        set_palette(Palette);
-        if (tell) std::fprintf(stderr, "%s: %s: the picture cannot be read\n", program_invocation_short_name, path.c_str());
-        show_notice(failure, name);
-        return;
-    }
-    // The picture's own colours, from before its first frame to the end of
-    // the pick.
-    set_palette(picture_palette);
-
-    mouse_set_cursor(pick_cursor);
-    static_assert(PICTURE_SIZE == gfx::SCREEN_SIZE);
-    gfx::ScreenPasses passes;
-    for (;;) {
-        // The picture with the square over it.
-        passes.draw(FrameBuffer, 0, 0, PICTURE_WIDTH - 1, PICTURE_HEIGHT - 1, gfx::NOTHING_NEW,
-                    [](uint8_t* f) { gfx::copy_frame(BackdropBuffer, f); }, "picture pick");
-        draw_mouse_cursor(FrameBuffer);
-        passes.present(FrameBuffer);
-        if (mouse_buttons(LEFT_BUTTON)) {
-            wait_button_release(LEFT_BUTTON);
-            break;
-        }
-        if (mouse_buttons(RIGHT_BUTTON)) {
-            wait_button_release(RIGHT_BUTTON);
-            show_palette_again();
-            return;
-        }
-    }
-
-    // Where the square stood when the press was seen; movement while the
-    // button was held does not count.
-    const int x = std::clamp<int16_t>(mouse_state.x, 0, LAST_PIECE_X);
-    const int y = std::clamp<int16_t>(mouse_state.y, 0, LAST_PIECE_Y);
-    show_palette_again();
-    // The piece's true colours, in tile order, and its clear pixels.
-    Rgb import_rgb[TILE_SIZE];
-    uint8_t clear[TILE_SIZE];
-    colour::take_piece(*picture_colours, picture_palette, BackdropBuffer, x, y, import_rgb, clear);
-    colour::import_piece_to_tile(work, current_tile, import_rgb, clear);
-    set_palette(Palette);
-}
-
-}  // namespace
-
-void import_picture(colour::PictureReader reader) {
+void import_picture() {
     char name[FILE_NAME_MAX + 1];
     prompt_file_name(name);
     if (name[0] == 0) return;
     const std::string path = file_for_typed_name(name);
     if (path.empty()) return;
-    pick_from(reader, path, name, false);
+    pick_from(path, name, false);
 }
 
-void import_picture_at(const std::string& path) {
-    // A file of neither kind goes to the BMP reader, which refuses it.
-    uint8_t first = 0;
-    if (std::FILE* f = colour::open_picture_file(path.c_str())) {
-        if (std::fread(&first, 1, 1, f) != 1) first = 0;
-        std::fclose(f);
+}  // namespace
+
+void import_pcx() { import_picture(); }
+void import_bmp() { import_picture(); }
+void import_picture_at(const std::string& path) { pick_from(path, notice_line(path).c_str(), true); }
+
+bool take_whole_sheet(const colour::Picture& picture, bool keep_colours, colour::SheetTaking& taken) {
+    const auto sheet = std::make_unique<Work>(work);
+    colour::SheetTaking t = colour::take_sheet(*sheet, picture, keep_colours);
+    // The question over the editor screen, in the work's colours.
+    show_palette_again();
+    draw_editor_frame();
+    draw_editor_contents();
+    char line1[48], line2[48];
+    std::snprintf(line1, sizeof line1, "%s %d", static_cast<const char*>(TR("더할 타일:")), t.added);
+    std::snprintf(line2, sizeof line2, "%s %d", static_cast<const char*>(TR("못 들어갈 칸:")), t.left_out);
+    if (!confirm_box(line1, line2)) return false;
+    work = *sheet;
+    if (t.added > 0) current_tile = static_cast<uint16_t>(t.first_new);
+    taken = std::move(t);
+    return true;
+}
+
+namespace {
+
+void pick_from(const std::string& path, const char* shown_name, bool tell) {
+    constexpr gfx::Text cannot_open = TR("그림을 열 수 없습니다");
+    constexpr gfx::Text cannot_read = TR("그림을 읽지 못합니다");
+    // The picture, whole, and the indices that show one of true colours.
+    const auto picture = std::make_unique<colour::Picture>();
+    PickPicture shown{picture.get(), {}, nullptr};
+    std::unique_ptr<uint8_t[]> display;
+    const colour::PictureRead read = colour::read_picture(path.c_str(), *picture, BackdropBuffer);
+    bool readable = read == colour::PictureRead::Read;
+    if (readable && picture->indexed) {
+        std::copy(picture->palette, picture->palette + PALETTE_SIZE, shown.palette);
+        shown.shown = picture->pixels.get();
+    } else if (readable) {
+        display.reset(new (std::nothrow) uint8_t[size_t(picture->width) * picture->height]);
+        readable = display && colour::make_display_palette(*picture, Palette[0], shown.palette, display.get());
+        shown.shown = display.get();
     }
-    pick_from(first == PCX_MANUFACTURER ? colour::load_pcx : colour::load_bmp, path, notice_line(path).c_str(), true);
+    if (!readable) {
+        set_palette(Palette);
+        if (tell)
+            std::fprintf(stderr, "%s: %s: the picture cannot be read\n", program_invocation_short_name, path.c_str());
+        show_notice(read == colour::PictureRead::NotOpened ? cannot_open : cannot_read, shown_name);
+        return;
+    }
+
+    PickState state;
+    show_view(shown, state);
+    for (;;) {
+        // The picture's own colours, from before its first frame to the end
+        // of the pick.
+        set_palette(shown.palette);
+        PickResult pick = run_picture_pick(shown, state);
+        if (pick.answer == PickAnswer::WholeSheet) {
+            colour::SheetTaking taken;
+            if (take_whole_sheet(*picture, state.keep_colours, taken)) break;
+            continue;  // no: back to the picture
+        }
+        show_palette_again();
+        if (pick.answer == PickAnswer::Cancelled) return;
+        if (state.keep_colours) colour::nearest_piece_to_tile(work, current_tile, pick.piece, pick.clear);
+        else colour::import_piece_to_tile(work, current_tile, pick.piece, pick.clear);
+        break;
+    }
+    // The colours the piece or the sheet may have given new entries.
+    set_palette(Palette);
 }
 
-void import_pcx() { import_picture(colour::load_pcx); }
-void import_bmp() { import_picture(colour::load_bmp); }
+}  // namespace
 
 }  // namespace app

@@ -21,6 +21,7 @@ namespace {
 
 // The boxes drawn with fixed coordinates (app/screens/dialogs.cpp,
 // app/commands/tile_commands.cpp, app/commands/file_commands.cpp, app/commands/import.cpp,
+// app/screens/picture_pick.cpp,
 // app/screens/browser.cpp, app/screens/rgb_editor.cpp); the editor screen's and the menu's
 // come from their layout tables. A call that draws different texts (the two
 // lines of the question and the notice) has a place for each text it can
@@ -53,6 +54,16 @@ const PlacedText FIXED_PLACES[] = {
     {TR("그림을 열 수 없습니다"), {464, 317, Anchor::Left, {462, 315, 637, 350}}, QUESTION},
     {TR("그림을 읽지 못합니다"), {464, 317, Anchor::Left, {462, 315, 637, 350}}, QUESTION},
     {TR("확인"), {534, 353, Anchor::Left, {462, 353, 637, 368}}, "notice's button (x 462 to 637)"},
+    // The whole sheet's question: a count of up to 4 and of up to 6 digits
+    // follows each line after a space.
+    {TR("더할 타일:"), {464, 317, Anchor::Left, {462, 317, 597, 332}}, "question box, before a count (x 462 to 597)"},
+    {TR("못 들어갈 칸:"), {464, 333, Anchor::Left, {462, 333, 581, 348}}, "question box, before a count (x 462 to 581)"},
+    // The picture pick's line (app/screens/picture_pick.cpp), at the top or
+    // the bottom: the colour mode in 18 columns, two spaces, the cell's word
+    // and its column and row (12 columns at most).
+    {TR("새 색 허용"), {2, 463, Anchor::Left, {0, 462, 145, 479}}, "picture pick's line, the mode (x 0 to 145)"},
+    {TR("내 색 유지"), {2, 463, Anchor::Left, {0, 462, 145, 479}}, "picture pick's line, the mode (x 0 to 145)"},
+    {TR("칸"), {162, 463, Anchor::Left, {162, 462, 543, 479}}, "picture pick's line, the cell (x 162 to 543)"},
 
     {TR("파일 이름은?"), {244, 220, Anchor::Left, {242, 220, 398, 235}}, "file-name box (x 242 to 398)"},
     {TR("최적화정도(1~99)"), {252, 221, Anchor::Left, {252, 221, 388, 236}}, "threshold box (x 252 to 388)"},

@@ -8,6 +8,7 @@
 #include "app/language/text_places.h"
 #include "app/screens/editor.h"
 #include "app/screens/map_screen.h"
+#include "app/screens/picture_pick.h"
 #include "app/commands/file_commands.h"
 #include "app/recovery/recovery.h"
 #include "app/program/title.h"
@@ -83,6 +84,7 @@ int run_program(const ProgramOptions& options) {
     tile_count = 1;
     std::memset(ClipboardTile, 0, sizeof ClipboardTile);
     start_map_screen();
+    forget_grid_snap();  // the picture pick's snap lasts for a run
     state::note_work_saved();
     // The credits line takes a new colour from the generator at every turn.
     std::srand(platform::clock().random_seed());

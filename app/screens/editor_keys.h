@@ -4,7 +4,8 @@
 // apart, as shortcut keys (platform/devices.h), and only the editor screen
 // acts on them. Pressed in a field, the menu, a box, the browser, help or
 // the picture pick they are dropped when that screen returns, and type
-// there what they always typed.
+// there what they always typed (the picture pick reads keys of its own,
+// the arrows among them: app/screens/picture_pick.h).
 #pragma once
 
 namespace app {

@@ -63,10 +63,13 @@ inline constexpr int SHORTCUT_CTRL_O = 15;
 inline constexpr int SHORTCUT_CTRL_S = 19;
 inline constexpr int SHORTCUT_CTRL_V = 22;
 inline constexpr int SHORTCUT_ESC = 27;
+inline constexpr int SHORTCUT_A = 'a';
 inline constexpr int SHORTCUT_B = 'b';
 inline constexpr int SHORTCUT_F = 'f';
 inline constexpr int SHORTCUT_SHIFT_F = 'F';
+inline constexpr int SHORTCUT_G = 'g';
 inline constexpr int SHORTCUT_H = 'h';
+inline constexpr int SHORTCUT_K = 'k';
 inline constexpr int SHORTCUT_M = 'm';
 inline constexpr int SHORTCUT_P = 'p';
 inline constexpr int SHORTCUT_R = 'r';
@@ -85,9 +88,9 @@ inline constexpr int SHORTCUT_DOWN = SHORTCUT_EXTENDED | 0x50;
 inline constexpr int SHORTCUT_PAGE_DOWN = SHORTCUT_EXTENDED | 0x51;
 inline constexpr int SHORTCUT_INSERT = SHORTCUT_EXTENDED | 0x52;
 inline constexpr int SHORTCUT_DELETE = SHORTCUT_EXTENDED | 0x53;
-// The arrows with Shift (the map screen's scroll by a whole view): the
-// arrow's code with SHORTCUT_SHIFTED added, as a DOS console has no code of
-// its own for them.
+// The arrows with Shift (the map screen's and the picture pick's scroll by
+// a whole view): the arrow's code with SHORTCUT_SHIFTED added, as a DOS
+// console has no code of its own for them.
 inline constexpr int SHORTCUT_SHIFTED = 0x200;
 inline constexpr int SHORTCUT_SHIFT_UP = SHORTCUT_SHIFTED | SHORTCUT_UP;
 inline constexpr int SHORTCUT_SHIFT_LEFT = SHORTCUT_SHIFTED | SHORTCUT_LEFT;

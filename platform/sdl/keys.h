@@ -88,6 +88,9 @@ inline constexpr LetterShortcut LETTER_SHORTCUTS[] = {
     {SDLK_t, SHORTCUT_T, SHORTCUT_NONE},  {SDLK_v, SHORTCUT_V, SHORTCUT_NONE},
     {SDLK_x, SHORTCUT_X, SHORTCUT_NONE},  {SDLK_m, SHORTCUT_M, SHORTCUT_NONE},
     {SDLK_p, SHORTCUT_P, SHORTCUT_NONE},  {SDLK_s, SHORTCUT_S, SHORTCUT_NONE},
+    // The picture pick's.
+    {SDLK_a, SHORTCUT_A, SHORTCUT_NONE},  {SDLK_g, SHORTCUT_G, SHORTCUT_NONE},
+    {SDLK_k, SHORTCUT_K, SHORTCUT_NONE},
 };
 
 // The letters with Ctrl (with or without Shift, but for Z and S).

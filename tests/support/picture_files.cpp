@@ -42,6 +42,8 @@ Bytes pcx_file(int xmax, int ymax, const Bytes& body, const Bytes& palette) {
     file[10] = static_cast<uint8_t>(ymax);
     file[11] = static_cast<uint8_t>(ymax >> 8);
     file[65] = 1;  // planes
+    file[66] = static_cast<uint8_t>(xmax + 1);  // bytes per line: the rows hold the width
+    file[67] = static_cast<uint8_t>((xmax + 1) >> 8);
     std::copy(body.begin(), body.end(), file.begin() + 128);
     if (!palette.empty()) {
         file[128 + body.size()] = 12;

@@ -17,8 +17,9 @@ Bytes test_palette();
 // of 0xC0 or more as runs, everything else literal.
 Bytes encode_pcx_row(const uint8_t* pixels, int count);
 
-// A 128-byte header with Xmax and Ymax, the encoded body, the 768 palette
-// bytes at the end (none when palette is empty).
+// A 128-byte header with Xmax and Ymax (and bytes per line Xmax + 1), the
+// encoded body, the 768 palette bytes at the end (none when palette is
+// empty).
 Bytes pcx_file(int xmax, int ymax, const Bytes& body, const Bytes& palette);
 // The same, from a width x height image given row by row.
 Bytes pcx_image(int width, int height, const Bytes& pixels, const Bytes& palette);

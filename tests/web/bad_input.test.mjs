@@ -1,6 +1,5 @@
 // Bad input in the browser: damaged files brought in through "Open file…"
-// give the desktop's screens (its notices, or the picture as the reader
-// makes it out) and the editor goes on; a browser that gives the page no
+// give the desktop's screens (its notices) and the editor goes on; a browser that gives the page no
 // storage, storage that fills up or is cleared under the page, is told
 // under the canvas while the editor goes on working in memory.
 import assert from 'node:assert/strict';
@@ -21,10 +20,11 @@ const DAMAGED = [
     name: 'BIG.TIL', command: MENU.load },
   { what: 'a tile file cut inside its header: read as far as it goes', source: 'tile_file/header_cut',
     name: 'CUT.TIL', command: MENU.load },
-  { what: 'a PCX of its header only: the picture as the reader makes it out', source: 'pcx/header_only',
-    name: 'HEAD.PCX', command: MENU.pcx, plain: true },
-  { what: 'a PCX that stops in the middle of a run', source: 'pcx/wide_tall_truncated',
-    name: 'CUT.PCX', command: MENU.pcx, plain: true },
+  { what: 'a PCX of its header only: the notice', source: 'pcx/header_only', name: 'HEAD.PCX', command: MENU.pcx },
+  { what: 'a PCX that stops in the middle of a run: the notice', source: 'pcx/wide_tall_truncated',
+    name: 'CUT.PCX', command: MENU.pcx },
+  { what: 'a GIF that SDL2_image\'s reader would run over: the notice',
+    source: 'picture_gif/found_frames_past_a_refused_surface', name: 'FOUND.GIF', command: MENU.bmp },
   { what: 'a picture name the folder does not hold: the notice', source: null,
     name: 'NONE.PCX', command: MENU.pcx },
 ];

@@ -342,3 +342,33 @@ export async function sameAsDesktop(env, actions, options = {}) {
   await withEditor(env, options, editor => editor.run(actions, { frames: desktop.frames }));
   return desktop;
 }
+
+// A picture of the folder taken as the desktop takes it: the picture
+// command (`command`, a MENU entry) on `name`, the pick shown, a piece
+// taken at (x, y), the work saved and downloaded; the screens and the
+// tile file are the desktop's.
+export async function pieceAsOnDesktop(env, file, name, command, x, y) {
+  const actions = `
+    open ${file}
+    press ${command}
+    keys ${name}
+    key Enter
+    point ${x} ${y}
+    frame shown plain
+    press ${x} ${y}
+    point 300 460
+    frame taken
+    press ${MENU.save}
+    keys b.til
+    key Enter
+    point 300 460
+    download B.TIL
+  `;
+  const desktop = replay(actions);
+  const saved = fs.readFileSync(path.join(desktop.work, 'B.TIL'));
+  assert.ok(saved.subarray(438, 438 + 256).some(v => v !== 0), 'the desktop took the piece into the tile');
+  await withEditor(env, {}, async editor => {
+    await editor.run(actions, { frames: desktop.frames });
+    assert.deepEqual(editor.downloads['B.TIL'], saved, 'the tile file is not the desktop\'s');
+  });
+}

@@ -2,12 +2,11 @@
 // in a picture command is shown, picked and taken into the tile as the
 // desktop editor takes it (web_replay runs the same actions on the
 // desktop's binding), and a damaged one gives the desktop's notice.
-import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { MENU, cellX as cx, cellY as cy, replay, sameAsDesktop, scratchDir, siteInBrowser, swatchX as sx,
-         swatchY as sy, withEditor } from './lib.mjs';
+import { MENU, cellX as cx, cellY as cy, pieceAsOnDesktop, sameAsDesktop, scratchDir, siteInBrowser,
+         swatchX as sx, swatchY as sy } from './lib.mjs';
 import { encodeIndexedPng, encodeRgbaPng } from './png.mjs';
 
 const env = siteInBrowser();
@@ -27,29 +26,7 @@ for (const c of PICTURES) {
   test(`${c.what}: shown, picked and taken as on the desktop`, async () => {
     const file = path.join(scratchDir('png'), c.name);
     fs.writeFileSync(file, c.bytes());
-    const actions = `
-      open ${file}
-      press ${c.command}
-      keys ${c.name}
-      key Enter
-      point 12 12
-      frame shown plain
-      press 12 12
-      point 300 460
-      frame taken
-      press ${MENU.save}
-      keys b.til
-      key Enter
-      point 300 460
-      download B.TIL
-    `;
-    const desktop = replay(actions);
-    const saved = fs.readFileSync(path.join(desktop.work, 'B.TIL'));
-    assert.ok(saved.subarray(438, 438 + 256).some(v => v !== 0), 'the desktop took the piece into the tile');
-    await withEditor(env, {}, async editor => {
-      await editor.run(actions, { frames: desktop.frames });
-      assert.deepEqual(editor.downloads['B.TIL'], saved, 'the tile file is not the desktop\'s');
-    });
+    await pieceAsOnDesktop(env, file, c.name, c.command, 12, 12);
   });
 }
 
