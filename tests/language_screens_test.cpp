@@ -270,7 +270,7 @@ TEST(LanguageScreens, TranslatedHelpOpensWithTheProgramAndCreditsNameItsMakers) 
         {140, "The menu opens while the pointer rests on 'Menu', lower right; no click."},
         {429, "Any mouse button: next page (1/2)"}};
     const Lines help_second = {{172, "Ctrl+Z undo,  Ctrl+Y or Ctrl+Shift+Z redo"},
-                               {359, "Any mouse button: back to the editor (2/2)"}};
+                               {410, "Any mouse button: back to the editor (2/2)"}};
     const Lines credits = {{30, "Made by the tilesmith developers, after the DOS tile editor by Dovrenka."},
                            {64, "Fonts: made at build time from GNU Unifont (Roman Czyborra and others)."},
                            {98, "Licence: GNU General Public License, version 2 or later. No warranty."},

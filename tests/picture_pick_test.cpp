@@ -13,9 +13,11 @@
 
 #include "app/commands/import.h"
 #include "app/commands/undo.h"
+#include "app/screens/map_screen.h"
 #include "app/screens/picture_pick.h"
 #include "colour/allocate.h"
 #include "colour/picture.h"
+#include "colour/sheet.h"
 #include "colour/sheet.h"
 #include "gfx/johab.h"
 #include "gfx/text.h"
@@ -24,6 +26,7 @@
 #include "platform/scripted/scripted.h"
 #include "state/history.h"
 #include "state/interface_colours.h"
+#include "state/map.h"
 #include "state/state.h"
 #include "support/harness.h"
 #include "support/picture_files.h"
@@ -69,9 +72,9 @@ struct PickTest : ::testing::Test {
         app::forget_grid_snap();
         std::filesystem::current_path(old_directory);
     }
-    void write(int width, int height) {
-        harness::write_file("SHEET.PNG", png_files::indexed_png(width, height, indices(width, height),
-                                                                picture_files::test_palette()));
+    void write(int width, int height) { write(width, height, indices(width, height)); }
+    void write(int width, int height, const Bytes& pixels) {
+        harness::write_file("SHEET.PNG", png_files::indexed_png(width, height, pixels, picture_files::test_palette()));
         ASSERT_EQ(colour::read_picture("SHEET.PNG", *picture), colour::PictureRead::Read);
     }
     // A key pressed at the start of the next step.
@@ -340,6 +343,64 @@ TEST_F(PickTest, ATakesTheWholeSheetAfterTheQuestionAsOneStep) {
     ASSERT_TRUE(app::undo_key(platform::SHORTCUT_UNDO));
     EXPECT_TRUE(state::work == *before);
     EXPECT_EQ(state::current_tile, 1);
+}
+
+// Shift+A: the sheet taken as A takes it, and its grid laid into the map
+// with its top-left cell at the map screen's view place: each cell its tile
+// (a cell equal to an earlier one that tile), an empty cell emptying its
+// map cell, the map grown to hold the grid. One undo gives the bank and the
+// map back.
+TEST_F(PickTest, ShiftALaysTheSheetIntoTheMapAtTheViewAsOneStep) {
+    // 40 x 2 cells: cell (1, 0) all index 0, cell (2, 1) a copy of cell (0, 0).
+    constexpr int WIDTH = 640, HEIGHT = 32;
+    Bytes pixels = indices(WIDTH, HEIGHT);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            pixels[size_t(y) * WIDTH + 16 + x] = 0;
+            pixels[size_t(16 + y) * WIDTH + 32 + x] = pixels[size_t(y) * WIDTH + x];
+        }
+    write(WIDTH, HEIGHT, pixels);
+    state::TileMap& m = state::work_map;
+    m.at(26, 1) = state::make_cell(1, state::FLIP_VERTICAL);  // under the empty cell
+    m.at(10, 10) = state::make_cell(0, 0);                     // outside the grid
+    const auto map_before = std::make_unique<state::TileMap>(m);
+    const auto before = std::make_unique<Work>(state::work);
+    auto expected = std::make_unique<Work>(*before);
+    const colour::SheetTaking taken = colour::take_sheet(*expected, *picture, false);
+    ASSERT_EQ(taken.cells.size(), 79u);
+
+    // The view at column 25, row 1: a whole view right (as far as a map of
+    // 64 columns lets it go), a cell down.
+    for (int key : {platform::SHORTCUT_SHIFT_RIGHT, platform::SHORTCUT_DOWN, platform::SHORTCUT_M}) {
+        press(key);
+        io.step(300, 470);
+    }
+    app::map_screen();
+    ASSERT_EQ(app::map_view_place().column, 25);
+    ASSERT_EQ(app::map_view_place().row, 1);
+
+    io.keys("sheet.png\r");
+    io.step(10, 10);
+    press(platform::SHORTCUT_SHIFT_A);
+    io.step(500, 354, 0, 2);
+    io.step(500, 354, LEFT_BUTTON);
+    io.step(500, 354);
+    app::run_command(app::import_bmp);
+    EXPECT_TRUE(state::work == *expected);
+    EXPECT_EQ(m.width, 65);  // 25 + 40 columns
+    EXPECT_EQ(m.height, 64);
+    for (const colour::SheetCell& cell : taken.cells)
+        EXPECT_EQ(m.at(25 + cell.column, 1 + cell.row), state::make_cell(cell.tile, 0))
+            << "cell " << cell.column << ", " << cell.row;
+    EXPECT_EQ(m.at(26, 1), state::EMPTY_CELL);
+    EXPECT_EQ(m.at(27, 2), m.at(25, 1));  // the copy is the first cell's tile
+    EXPECT_EQ(m.at(10, 10), state::make_cell(0, 0));
+    EXPECT_EQ(state::map_cells_using(m, 2), 2);
+
+    io.step(0, 0);
+    ASSERT_TRUE(app::undo_key(platform::SHORTCUT_UNDO));
+    EXPECT_TRUE(state::work == *before);
+    EXPECT_EQ(std::memcmp(&m, map_before.get(), sizeof m), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/commands/import.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -8,12 +9,15 @@
 #include "app/commands/file_commands.h"
 #include "app/screens/dialogs.h"
 #include "app/screens/editor.h"
+#include "app/screens/map_screen.h"
 #include "app/screens/picture_pick.h"
 #include "colour/allocate.h"
 #include "colour/display_palette.h"
 #include "colour/palette.h"
+#include "colour/sheet.h"
 #include "gfx/language.h"
 #include "input/mouse.h"
+#include "state/map.h"
 #include "state/state.h"
 
 namespace app {
@@ -65,6 +69,19 @@ bool take_whole_sheet(const colour::Picture& picture, bool keep_colours, colour:
     return true;
 }
 
+void lay_sheet_into_map(const colour::Picture& picture, const colour::SheetTaking& taken) {
+    const MapViewPlace at = map_view_place();
+    const int columns = std::min(colour::sheet_columns(picture), MAP_SIDE_LIMIT - at.column);
+    const int rows = std::min(colour::sheet_rows(picture), MAP_SIDE_LIMIT - at.row);
+    TileMap& m = work_map;
+    resize_map(m, std::max<int>(m.width, at.column + columns), std::max<int>(m.height, at.row + rows));
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) m.at(at.column + column, at.row + row) = EMPTY_CELL;
+    for (const colour::SheetCell& cell : taken.cells)
+        if (cell.column < columns && cell.row < rows && cell.tile != colour::NOT_FITTED)
+            m.at(at.column + cell.column, at.row + cell.row) = make_cell(cell.tile, 0);
+}
+
 namespace {
 
 void pick_from(const std::string& path, const char* shown_name, bool tell) {
@@ -99,9 +116,12 @@ void pick_from(const std::string& path, const char* shown_name, bool tell) {
         // of the pick.
         set_palette(shown.palette);
         PickResult pick = run_picture_pick(shown, state);
-        if (pick.answer == PickAnswer::WholeSheet) {
+        if (pick.answer == PickAnswer::WholeSheet || pick.answer == PickAnswer::WholeSheetIntoMap) {
             colour::SheetTaking taken;
-            if (take_whole_sheet(*picture, state.keep_colours, taken)) break;
+            if (take_whole_sheet(*picture, state.keep_colours, taken)) {
+                if (pick.answer == PickAnswer::WholeSheetIntoMap) lay_sheet_into_map(*picture, taken);
+                break;
+            }
             continue;  // no: back to the picture
         }
         show_palette_again();

@@ -35,4 +35,12 @@ void import_picture_at(const std::string& path);
 // laying the sheet into a map needs.
 bool take_whole_sheet(const colour::Picture& picture, bool keep_colours, colour::SheetTaking& taken);
 
+// Shift+A after the sheet is taken: the picture's grid laid into the work's
+// map with its top-left cell at the map screen's view place, as tilekit's
+// split lays a picture out. Each cell shows the tile it became (upright),
+// an empty cell or one that did not fit empties its map cell, and the map
+// grows to hold the grid, up to MAP_SIDE_LIMIT a side (what lies beyond is
+// left out).
+void lay_sheet_into_map(const colour::Picture& picture, const colour::SheetTaking& taken);
+
 }  // namespace app

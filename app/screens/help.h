@@ -26,7 +26,7 @@ extern const ScreenLine CREDITS_LINES[2];
 // credits screen says who made the program, where its fonts come from and
 // its licence (CREDITS_ABOUT), drawn at once. The original interface shows
 // its own lines alone, one by one, as it always did.
-inline constexpr int HELP_INTRO_LINES = 5, HELP_PAGE_1_LINES = 16, HELP_PAGE_2_LINES = 19;
+inline constexpr int HELP_INTRO_LINES = 5, HELP_PAGE_1_LINES = 16, HELP_PAGE_2_LINES = 21;
 inline constexpr int CREDITS_ABOUT_LINES = 5;
 extern const ScreenLine HELP_INTRO[HELP_INTRO_LINES];
 extern const ScreenLine HELP_PAGE_1[HELP_PAGE_1_LINES];

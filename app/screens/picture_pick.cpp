@@ -158,6 +158,7 @@ PickResult run_picture_pick(const PickPicture& p, PickState& s) {
                     break;
                 case SHORTCUT_K: s.keep_colours = !s.keep_colours; break;
                 case SHORTCUT_A: result.answer = PickAnswer::WholeSheet; return result;
+                case SHORTCUT_SHIFT_A: result.answer = PickAnswer::WholeSheetIntoMap; return result;
                 case SHORTCUT_ESC: return result;
                 default: continue;  // no key of this screen
             }

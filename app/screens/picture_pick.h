@@ -41,7 +41,7 @@ struct PickState {
     bool keys_used = false;
 };
 
-enum class PickAnswer { Cancelled, Piece, WholeSheet };
+enum class PickAnswer { Cancelled, Piece, WholeSheet, WholeSheetIntoMap };
 
 struct PickResult {
     PickAnswer answer = PickAnswer::Cancelled;

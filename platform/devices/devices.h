@@ -64,6 +64,7 @@ inline constexpr int SHORTCUT_CTRL_S = 19;
 inline constexpr int SHORTCUT_CTRL_V = 22;
 inline constexpr int SHORTCUT_ESC = 27;
 inline constexpr int SHORTCUT_A = 'a';
+inline constexpr int SHORTCUT_SHIFT_A = 'A';
 inline constexpr int SHORTCUT_B = 'b';
 inline constexpr int SHORTCUT_F = 'f';
 inline constexpr int SHORTCUT_SHIFT_F = 'F';

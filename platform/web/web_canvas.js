@@ -33,7 +33,7 @@ var TilesmithWebLibrary = {
     // their scan code.
     CTRL_SHORTCUTS: { 's': 19, 'o': 15, 'n': 14, 'c': 3, 'v': 22 },
     LETTER_SHORTCUTS: { 'b': '', 'f': 'F', 'h': '', 'r': 'R', 't': '', 'v': '', 'x': '', 'm': '', 'p': '',
-                        's': '', 'a': '', 'g': '', 'k': '' },
+                        's': '', 'a': 'A', 'g': '', 'k': '' },
     // The arrows with Shift: their code with SHIFTED added.
     SHIFTED: 0x200,
     SHIFTED_SHORTCUTS: ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'],

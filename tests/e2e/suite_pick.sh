@@ -3,7 +3,8 @@
 # (read through SDL2_image): the original BMP pick screen as it always was
 # until a key; the arrows scrolling a picture of 1000 x 700, the piece taken
 # where it shows; G snapping to the grid and staying for the next pick; K
-# keeping my colours; A taking the whole sheet after the question. Each
+# keeping my colours; A taking the whole sheet after the question, and
+# Shift+A laying it into the map as well. Each
 # taking is saved and checked against the editor's own reader and
 # allocation (tests/e2e/pick_pictures.cpp), then undone by one Ctrl+Z, which
 # saves the work as it was before, byte for byte.
@@ -135,6 +136,27 @@ save_as S4.TIL
 "$check" sheet B0.TIL S4.TIL SMALL.GIF || fail "the sheet was not taken"
 undo U4.TIL B0.TIL 1
 
+step "Shift+A: the same twelve tiles, laid into the map where the map screen looks"
+menu $BMP
+type_keys small.gif Return
+point 30 30
+type_keys "" shift+a
+let_run
+press $YES
+point $REST
+count=13
+save_as S5.TIL
+"$check" sheet B0.TIL S5.TIL SMALL.GIF || fail "the sheet was not taken"
+# The map screen was never opened: its view is at the map's corner, and
+# the sheet's 4 x 3 cells are tiles 1 to 12 in order.
+expected_map=$(echo "size 64 64"
+  for r in 0 1 2; do for c in 0 1 2 3; do echo "cell $c $r $((1 + 4 * r + c)) 000"; done; done
+  echo "bytes 8216 expected 8216")
+[ "$("$E2E_TOOL_DIR/suite_tiles" map S5.MAP)" = "$expected_map" ] ||
+  fail "the map is not the sheet laid at its corner: $("$E2E_TOOL_DIR/suite_tiles" map S5.MAP 2>&1 | head -5)"
+undo U5.TIL B0.TIL 1
+[ ! -e U5.MAP ] || fail "one Ctrl+Z left the map with cells (U5.MAP was written)"
+
 step "quit"
 quit_editor
-echo "pick: the original screen kept; scrolling, G, K and A each did what they say and went with one Ctrl+Z"
+echo "pick: the original screen kept; scrolling, G, K, A and Shift+A each did what they say and went with one Ctrl+Z"

@@ -182,6 +182,7 @@ TEST(SdlKeys, CommandKeysAndWhatTheyStillType) {
         {"G: the picture pick's grid", SDLK_g, KMOD_NONE, SHORTCUT_G, {NONE, NONE}},
         {"K: the picture pick's colours", SDLK_k, KMOD_CAPS, SHORTCUT_K, {NONE, NONE}},
         {"A: the picture pick's whole sheet", SDLK_a, KMOD_NONE, SHORTCUT_A, {NONE, NONE}},
+        {"Shift+A: the whole sheet into the map too", SDLK_a, KMOD_LSHIFT, SHORTCUT_SHIFT_A, {NONE, NONE}},
         {"Shift+G: no key", SDLK_g, KMOD_RSHIFT, SHORTCUT_NONE, {NONE, NONE}},
         {"J: no key", SDLK_j, KMOD_NONE, SHORTCUT_NONE, {NONE, NONE}},
         {"Left", SDLK_LEFT, KMOD_NONE, SHORTCUT_LEFT, {0, 0x4B}},
@@ -235,7 +236,7 @@ TEST(SdlKeys, EveryShortcutCodeIsOneKeys) {
                          SHORTCUT_V, SHORTCUT_X, SHORTCUT_F1, SHORTCUT_UP, SHORTCUT_PAGE_UP,
                          SHORTCUT_LEFT, SHORTCUT_RIGHT, SHORTCUT_DOWN, SHORTCUT_PAGE_DOWN,
                          SHORTCUT_INSERT, SHORTCUT_DELETE, SHORTCUT_M, SHORTCUT_P, SHORTCUT_S,
-                         SHORTCUT_A, SHORTCUT_G, SHORTCUT_K,
+                         SHORTCUT_A, SHORTCUT_SHIFT_A, SHORTCUT_G, SHORTCUT_K,
                          SHORTCUT_SHIFT_UP, SHORTCUT_SHIFT_LEFT, SHORTCUT_SHIFT_RIGHT, SHORTCUT_SHIFT_DOWN,
                          SHORTCUT_CTRL_I, SHORTCUT_CTRL_SHIFT_S};
     std::set<int> seen;

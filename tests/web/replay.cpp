@@ -83,7 +83,7 @@ int shortcut_code(const std::string& name) {
         {"ArrowRight", SHORTCUT_RIGHT}, {"PageUp", SHORTCUT_PAGE_UP},   {"PageDown", SHORTCUT_PAGE_DOWN},
         {"Insert", SHORTCUT_INSERT},    {"Delete", SHORTCUT_DELETE},   {"m", SHORTCUT_M},
         {"p", SHORTCUT_P},              {"s", SHORTCUT_S},              {"Shift+ArrowUp", SHORTCUT_SHIFT_UP},
-        {"a", SHORTCUT_A},              {"g", SHORTCUT_G},              {"k", SHORTCUT_K},
+        {"a", SHORTCUT_A},              {"Shift+A", SHORTCUT_SHIFT_A},              {"g", SHORTCUT_G},              {"k", SHORTCUT_K},
         {"Shift+ArrowDown", SHORTCUT_SHIFT_DOWN}, {"Shift+ArrowLeft", SHORTCUT_SHIFT_LEFT},
         {"Shift+ArrowRight", SHORTCUT_SHIFT_RIGHT},
     };
