@@ -7,9 +7,9 @@ namespace state {
 TileMap work_map;
 
 namespace {
-// Before main, so that the editor's map has its size from the start while
-// its cells stay in zeroed memory.
-[[maybe_unused]] const bool work_map_started = (reset_map(work_map), true);
+// Before main, so that the editor's map has its size from the start; its
+// cells are the zeroed memory of a static (nothing to clear).
+[[maybe_unused]] const bool work_map_started = (work_map.width = work_map.height = MAP_START_SIDE, true);
 }  // namespace
 
 void orient_tile(const Tile& tile, uint8_t o, Tile& out) {

@@ -1,6 +1,7 @@
 #include "app/language/text_places.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -165,16 +166,20 @@ Ink ink_of(const char* text) {
             gfx::compose_syllable(b[i], b[i + 1], glyph);
             bitmap = glyph;
         }
-        for (int row = 0; row < 16; ++row)
-            for (int column = 0; column < width; ++column) {
-                if (!(bitmap[row * (width / 8) + column / 8] & (0x80 >> (column % 8)))) continue;
-                const int64_t at = static_cast<int64_t>(x) + column;
-                if (!ink.any) ink = {true, at, row, at, row};
-                ink.x1 = std::min(ink.x1, at);
-                ink.x2 = std::max(ink.x2, at);
-                ink.y1 = std::min<int64_t>(ink.y1, row);
-                ink.y2 = std::max<int64_t>(ink.y2, row);
-            }
+        // A row's bits, the leftmost pixel highest: its first and last set
+        // bits are the row's leftmost and rightmost pixels (a row at a time,
+        // as the start-up check runs over every text of a catalogue).
+        for (int row = 0; row < 16; ++row) {
+            const unsigned bits = width == 16 ? unsigned(bitmap[2 * row]) << 8 | bitmap[2 * row + 1] : bitmap[row];
+            if (bits == 0) continue;
+            const int64_t left = static_cast<int64_t>(x) + width - std::bit_width(bits);
+            const int64_t right = static_cast<int64_t>(x) + width - 1 - std::countr_zero(bits);
+            if (!ink.any) ink = {true, left, row, right, row};
+            ink.x1 = std::min(ink.x1, left);
+            ink.x2 = std::max(ink.x2, right);
+            ink.y1 = std::min<int64_t>(ink.y1, row);
+            ink.y2 = std::max<int64_t>(ink.y2, row);
+        }
         x += static_cast<size_t>(width);
         i += syllable ? 2 : 1;
     }

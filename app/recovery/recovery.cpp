@@ -320,7 +320,9 @@ void start() {
     localtime_r(&now, &run.start);
     run.pid = static_cast<long>(getpid());
     run.taken = std::make_unique<state::Work>();
-    run.taken_map = std::make_unique<state::TileMap>();
+    // Not zeroed (2 MB): a copy takes the map's size and the rows in use,
+    // and writes no more than those.
+    run.taken_map.reset(new state::TileMap);
     run.seen_generation = state::work_generation();
     run.modified = state::work_modified();
     shared.stopping = false;
