@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/files/read_fully.h"
+
 namespace state {
 
 static_assert(std::endian::native == std::endian::little);
@@ -31,23 +33,11 @@ std::string map_file_path(const std::string& work_path) {
 
 namespace {
 
-size_t read_fully(int fd, void* into, size_t n) {
-    auto* p = static_cast<uint8_t*>(into);
-    size_t got = 0;
-    while (got < n) {
-        const ssize_t r = ::read(fd, p + got, n - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        got += static_cast<size_t>(r);
-    }
-    return got;
-}
-
 uint16_t little16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 MapFileResult read_into(TileMap& m, int fd, int bank_count, int& dropped) {
     uint8_t header[MAP_FILE_HEADER_SIZE];
-    if (read_fully(fd, header, sizeof header) != sizeof header) return MapFileResult::Damaged;
+    if (platform::read_fully(fd, header, sizeof header) != sizeof header) return MapFileResult::Damaged;
     if (std::memcmp(header, MAP_FILE_SIGNATURE, sizeof MAP_FILE_SIGNATURE) != 0 ||
         little16(header + 16) != MAP_FILE_VERSION || little16(header + 22) != 0)
         return MapFileResult::Damaged;
@@ -59,12 +49,12 @@ MapFileResult read_into(TileMap& m, int fd, int bank_count, int& dropped) {
     for (int row = 0; row < height; ++row) {
         MapCell* cells = &m.cells[row * MAP_SIDE_LIMIT];
         const size_t size = static_cast<size_t>(width) * sizeof(MapCell);
-        if (read_fully(fd, cells, size) != size) return MapFileResult::Damaged;
+        if (platform::read_fully(fd, cells, size) != size) return MapFileResult::Damaged;
         for (int column = 0; column < width; ++column)
             if ((cells[column] & 0x1FFF) > TILE_CAPACITY) return MapFileResult::Damaged;
     }
     uint8_t beyond;
-    if (read_fully(fd, &beyond, 1) != 0) return MapFileResult::Damaged;
+    if (platform::read_fully(fd, &beyond, 1) != 0) return MapFileResult::Damaged;
     dropped = map_drop_tiles_from(m, bank_count);
     return MapFileResult::Ok;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files/read_fully.h"
 #include "platform/files/supplied_files.h"
 #include "state/map_file.h"
 
@@ -23,19 +24,6 @@ static_assert(offsetof(TileFileHeaderRecord, tile_colours) == SIGNATURE_SIZE + 2
 namespace {
 
 constexpr const char (&SIGNATURE_TEXT)[21] = platform::TILE_FILE_SIGNATURE;  // with its zero byte: bytes 0 to 20
-
-// Reads until n bytes are in or the file ends; a read error counts as the end.
-size_t read_fully(int fd, void* into, size_t n) {
-    auto* p = static_cast<uint8_t*>(into);
-    size_t got = 0;
-    while (got < n) {
-        const ssize_t r = ::read(fd, p + got, n - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        got += static_cast<size_t>(r);
-    }
-    return got;
-}
 
 }  // namespace
 
@@ -52,7 +40,7 @@ TileFileResult read_tile_file(Work& w, const char* name) {
     // What a short file lacks keeps the record's previous content, so the
     // scratch copy starts as the record.
     TileFileHeaderRecord scratch = w.header;
-    const size_t header_got = read_fully(fd, &scratch, TILE_FILE_HEADER_SIZE);
+    const size_t header_got = platform::read_fully(fd, &scratch, TILE_FILE_HEADER_SIZE);
     if (scratch.tile_count == 0 || scratch.tile_count > TILE_CAPACITY) {
         ::close(fd);
         return TileFileResult::BadCount;
@@ -62,7 +50,7 @@ TileFileResult read_tile_file(Work& w, const char* name) {
     std::memcpy(w.palette, w.header.tile_colours, sizeof w.header.tile_colours);
     const size_t tiles_size = static_cast<size_t>(w.header.tile_count) * TILE_SIZE;
     const size_t tiles_got =
-        header_got < TILE_FILE_HEADER_SIZE ? 0 : read_fully(fd, w.tiles, tiles_size);
+        header_got < TILE_FILE_HEADER_SIZE ? 0 : platform::read_fully(fd, w.tiles, tiles_size);
     ::close(fd);
     return header_got == TILE_FILE_HEADER_SIZE && tiles_got == tiles_size ? TileFileResult::Ok
                                                                           : TileFileResult::Short;

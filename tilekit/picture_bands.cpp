@@ -7,6 +7,7 @@
 #include "colour/picture.h"
 #include "colour/picture_formats.h"
 #include "tilekit/files.h"
+#include "tilekit/picture_sheet.h"
 #include "tilekit/png_sheet.h"
 #include "tilekit/refusal.h"
 
@@ -20,24 +21,9 @@ constexpr size_t MAX_PICTURE_BYTES = size_t(256) << 20;
 
 // Every other format through the editor's picture reader, whole: its
 // header's size refused before any pixel is decoded, as the pick refuses it.
-void read_whole_picture(const std::string& path, const std::vector<uint8_t>& bytes, const PictureStart& start,
-                        const PictureBand& band) {
-    colour::PictureHeader header;
-    if (!colour::read_picture_header(bytes.data(), bytes.size(), header)) {
-        if (header.format == colour::PictureFormat::Unknown)
-            refuse(path + ": not a picture tilekit reads (PNG, BMP, PCX, GIF, IFF, TGA, QOI, PNM, WebP, JPEG, TIFF)");
-        refuse(path + ": a damaged " + colour::format_name(header.format) + " header");
-    }
-    if (!colour::size_taken(header.width, header.height))
-        refuse(path + ": " + std::to_string(header.width) + " x " + std::to_string(header.height) +
-               " pixels is more than a picture may have (16384 a side, 2^26 in all)");
-    const auto picture = std::make_unique<colour::Picture>();
-    switch (colour::read_picture(path.c_str(), *picture)) {
-        case colour::PictureRead::Read: break;
-        case colour::PictureRead::NotOpened: refuse(path + ": cannot be opened");
-        case colour::PictureRead::Unreadable:
-            refuse(path + ": a damaged or unreadable " + colour::format_name(header.format));
-    }
+void read_whole_picture_in_bands(const std::string& path, const std::vector<uint8_t>& bytes,
+                                 const PictureStart& start, const PictureBand& band) {
+    const auto picture = read_whole_picture(path, bytes.data(), bytes.size(), [](uint32_t, uint32_t) {});
     PictureKind kind;
     kind.width = uint32_t(picture->width);
     kind.height = uint32_t(picture->height);
@@ -72,7 +58,7 @@ void read_picture_bands(const std::string& path, const PictureStart& start, cons
                          band);
         return;
     }
-    read_whole_picture(path, bytes, start, band);
+    read_whole_picture_in_bands(path, bytes, start, band);
 }
 
 }  // namespace tilekit

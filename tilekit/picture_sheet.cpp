@@ -9,7 +9,8 @@
 
 namespace tilekit {
 
-Sheet read_picture_sheet(const std::string& path, const uint8_t* bytes, size_t size, const SizeCheck& check) {
+std::unique_ptr<colour::Picture> read_whole_picture(const std::string& path, const uint8_t* bytes, size_t size,
+                                                    const SizeCheck& check) {
     colour::PictureHeader header;
     if (!colour::read_picture_header(bytes, size, header)) {
         if (header.format == colour::PictureFormat::Unknown)
@@ -20,7 +21,7 @@ Sheet read_picture_sheet(const std::string& path, const uint8_t* bytes, size_t s
         refuse(path + ": " + std::to_string(header.width) + " x " + std::to_string(header.height) +
                " pixels is more than a picture may have (16384 a side, 2^26 in all)");
     check(header.width, header.height);
-    const auto picture = std::make_unique<colour::Picture>();
+    auto picture = std::make_unique<colour::Picture>();
     switch (colour::read_picture(path.c_str(), *picture)) {
         case colour::PictureRead::Read: break;
         case colour::PictureRead::NotOpened: refuse(path + ": cannot be opened");
@@ -28,8 +29,13 @@ Sheet read_picture_sheet(const std::string& path, const uint8_t* bytes, size_t s
     }
     if (uint32_t(picture->width) != header.width || uint32_t(picture->height) != header.height)
         refuse(path + ": changed while it was read");
+    return picture;
+}
+
+Sheet read_picture_sheet(const std::string& path, const uint8_t* bytes, size_t size, const SizeCheck& check) {
+    const std::unique_ptr<colour::Picture> picture = read_whole_picture(path, bytes, size, check);
     Sheet sheet;
-    sheet.width = header.width, sheet.height = header.height;
+    sheet.width = uint32_t(picture->width), sheet.height = uint32_t(picture->height);
     sheet.indexed = picture->indexed;
     const size_t pixels = size_t(sheet.width) * sheet.height;
     if (sheet.indexed) {
